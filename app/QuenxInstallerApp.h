@@ -1,0 +1,38 @@
+#pragma once
+// The application object: start-up checks, one road, end.
+#include "app/CommandLine.h"
+#include "app/ExitCodes.h"
+#include "app/Roads.h"
+#include "framework/Handles.h"
+#include "framework/WinApp.h"
+
+namespace quenx {
+
+// Which road a command line selects (after the start-up checks).
+enum class Road { QuietUninstall, QuietInstall, Interactive };
+// Reads the option map as start-up does; looking up "quiet" inserts it when absent.
+Road SelectRoad(CommandLineOptions& options);
+
+class CQuenxInstallerApp : public CWinApp {
+public:
+    bool InitInstance() override;
+    int ExitInstance() override;
+
+    CommandLineOptions options;
+
+private:
+    // The checks and the road; returns the exit code.
+    int RunStartup();
+    int RunChosenRoad();
+    int ResolveEditionConflict();
+    void EndRun();
+
+    HINSTANCE savedResourceHandle_ = nullptr;
+    UniqueHandle mutex_;
+    bool oleInitialized_ = false;
+};
+
+// Exit code for a road's outcome, given the code for its failure.
+int ExitCodeFor(RoadOutcome outcome, int failureCode);
+
+} // namespace quenx

@@ -1,0 +1,40 @@
+#include "app/Roads.h"
+
+namespace quenx {
+
+// Roads that later parts of the build provide. Until then they tell the caller so, and start-up
+// ends the run with its own exit code instead of pretending success.
+
+RoadOutcome RunRemovalRoad(SetupConfig&)
+{
+    return RoadOutcome::NotBuilt;
+}
+
+RoadOutcome RunQuietInstallRoad(SetupConfig&, CommandLineOptions&)
+{
+    return RoadOutcome::NotBuilt;
+}
+
+RoadOutcome RunMaintenanceRoad(SetupConfig&)
+{
+    return RoadOutcome::NotBuilt;
+}
+
+RoadOutcome RunInstallRoad(SetupConfig&)
+{
+    return RoadOutcome::NotBuilt;
+}
+
+std::wstring FetchInfoPageAddress(const SetupConfig&)
+{
+    return {};
+}
+
+void ShowInfoPage(const std::wstring&) {}
+
+std::wstring BuildInfoPageUrl(const std::wstring& address, const SetupConfig& config)
+{
+    return address + L"?clientType=DF_Corvane&channelNo=" + config.channel + L"&clientVersion=" + config.version;
+}
+
+} // namespace quenx

@@ -1,0 +1,27 @@
+#pragma once
+// The four roads start-up can take, and the information page after the install road. Each is
+// provided by its own subsystem; a road this build does not have answers NotBuilt.
+#include "app/CommandLine.h"
+#include "app/SetupConfig.h"
+
+#include <string>
+
+namespace quenx {
+
+enum class RoadOutcome { Succeeded, Failed, Cancelled, NotBuilt };
+
+// Removal through the product's uninstaller; Failed when it could not be started.
+RoadOutcome RunRemovalRoad(SetupConfig& config);
+RoadOutcome RunQuietInstallRoad(SetupConfig& config, CommandLineOptions& options);
+RoadOutcome RunMaintenanceRoad(SetupConfig& config);
+RoadOutcome RunInstallRoad(SetupConfig& config);
+
+// The page address the ad-settings service names; empty when it names none.
+std::wstring FetchInfoPageAddress(const SetupConfig& config);
+// Shows the web information dialog with `url`.
+void ShowInfoPage(const std::wstring& url);
+
+// The address with the client suffix, values not encoded.
+std::wstring BuildInfoPageUrl(const std::wstring& address, const SetupConfig& config);
+
+} // namespace quenx

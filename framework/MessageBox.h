@@ -1,0 +1,32 @@
+#pragma once
+// The one message-box function of the program. Every prompt goes through here, so tests can
+// record what would be shown and give the answer, while real runs show the ordinary Windows box.
+#include <windows.h>
+#include <functional>
+#include <string>
+
+namespace quenx {
+
+struct MessageBoxCall {
+    HWND owner = nullptr;
+    std::wstring text;
+    std::wstring caption;
+    UINT style = 0;
+};
+
+// Returns the button id the box would have returned (IDOK, IDYES, ...).
+using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
+
+// Installs a hook in place of the real box (tests); an empty hook restores the real box.
+void SetMessageBoxHook(MessageBoxHook hook);
+
+int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style);
+
+// OK and Retry/Cancel boxes: the application title is the caption. Without an icon flag, a
+// warning icon is added (a question mark for Yes/No types).
+int AppMessageBox(const std::wstring& text, UINT style = MB_OK);
+
+// Yes/No questions: the product's display name is the caption, no owner window.
+int AskYesNo(const std::wstring& text, const std::wstring& displayName, UINT extraStyle = 0);
+
+} // namespace quenx

@@ -1,0 +1,239 @@
+#include "tests/support/TestSupport.h"
+
+#include "framework/Handles.h"
+#include "framework/Paths.h"
+
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace quenx::test {
+namespace {
+
+std::atomic<int> g_counter{0};
+
+std::wstring UniqueName(const wchar_t* stem)
+{
+    return std::wstring(stem) + std::to_wstring(::GetCurrentProcessId()) + L"_" + std::to_wstring(++g_counter) +
+           L"_" + std::to_wstring(::GetTickCount());
+}
+
+HKEY CreateUnder(HKEY parent, const std::wstring& path, REGSAM extra = 0)
+{
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(parent, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | extra, nullptr,
+                          &key, nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create a test registry key");
+    return key;
+}
+
+} // namespace
+
+ScopedRegistry::ScopedRegistry() : root_(L"Software\\QuenxTests\\" + UniqueName(L"r"))
+{
+    hklm_ = CreateUnder(HKEY_CURRENT_USER, root_ + L"\\HKLM");
+    hkcr_ = CreateUnder(HKEY_CURRENT_USER, root_ + L"\\HKCR");
+    ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, hklm_);
+    ::RegOverridePredefKey(HKEY_CLASSES_ROOT, hkcr_);
+}
+
+ScopedRegistry::~ScopedRegistry()
+{
+    ::RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+    ::RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
+    ::RegCloseKey(hklm_);
+    ::RegCloseKey(hkcr_);
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, root_.c_str());
+}
+
+void ScopedRegistry::SetBytes(const std::wstring& path, const wchar_t* name, DWORD type, const void* data, DWORD size)
+{
+    UniqueKey key(CreateUnder(HKEY_LOCAL_MACHINE, path, KEY_WOW64_32KEY));
+    ::RegSetValueExW(key.Get(), name, 0, type, static_cast<const BYTE*>(data), size);
+}
+
+void ScopedRegistry::SetString(const std::wstring& path, const wchar_t* name, const std::wstring& value, DWORD type)
+{
+    SetBytes(path, name, type, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+void ScopedRegistry::SetDword(const std::wstring& path, const wchar_t* name, DWORD value)
+{
+    SetBytes(path, name, REG_DWORD, &value, sizeof value);
+}
+
+void ScopedRegistry::CreateKey(const std::wstring& path)
+{
+    UniqueKey key(CreateUnder(HKEY_LOCAL_MACHINE, path, KEY_WOW64_32KEY));
+}
+
+void ScopedRegistry::SetClassesString(const std::wstring& path, const wchar_t* name, const std::wstring& value)
+{
+    UniqueKey key(CreateUnder(HKEY_CLASSES_ROOT, path));
+    ::RegSetValueExW(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+bool ScopedRegistry::KeyExists(const std::wstring& path)
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(key);
+    return true;
+}
+
+ScopedFolder::ScopedFolder()
+{
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
+    std::wstring base(temp, n);
+    if (!base.empty() && base.back() == L'\\') base.pop_back();
+    path_ = base + L"\\quenx_" + UniqueName(L"t");
+    std::filesystem::create_directories(path_);
+}
+
+ScopedFolder::~ScopedFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadBytes(const std::wstring& path)
+{
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteUtf16File(const std::wstring& path, const std::wstring& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (wchar_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
+    }
+    WriteBytes(path, bytes);
+}
+
+void WriteAnsiFile(const std::wstring& path, const std::wstring& text)
+{
+    const int n = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                        nullptr);
+    std::string bytes(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n, nullptr, nullptr);
+    WriteBytes(path, bytes);
+}
+
+void CopyInto(const std::wstring& from, const std::wstring& to)
+{
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+}
+
+std::wstring TestProgramFolder()
+{
+    return ProgramFolder();
+}
+
+MessageBoxRecorder::MessageBoxRecorder()
+{
+    SetMessageBoxHook([this](const MessageBoxCall& call) {
+        calls_.push_back(call);
+        if (answers_.empty()) return IDOK;
+        const int answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder()
+{
+    SetMessageBoxHook({});
+}
+
+namespace {
+
+struct BoxSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindBox(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<BoxSearch*>(param);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !::IsWindowVisible(window)) return TRUE;
+    wchar_t cls[64];
+    ::GetClassNameW(window, cls, 64);
+    if (std::wstring_view(cls) != L"#32770") return TRUE;
+    // A message box has its text in the static control 0xFFFF.
+    if (!::GetDlgItem(window, 0xFFFF)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+std::wstring WindowText(HWND window)
+{
+    const int length = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), length + 1)));
+    return text;
+}
+
+} // namespace
+
+ProgramRun RunProgram(const std::wstring& commandLine, std::deque<int> answers, std::chrono::milliseconds timeout,
+                      const std::wstring& workingFolder)
+{
+    ProgramRun run;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::wstring line = commandLine;
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info))
+        throw std::runtime_error("cannot start the program under test");
+    UniqueHandle process(info.hProcess);
+    UniqueHandle thread(info.hThread);
+
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    HWND lastAnswered = nullptr;
+    while (::WaitForSingleObject(process.Get(), 50) == WAIT_TIMEOUT) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::TerminateProcess(process.Get(), 0xDEAD);
+            ::WaitForSingleObject(process.Get(), 5000);
+            run.timedOut = true;
+            break;
+        }
+        BoxSearch search{info.dwProcessId, nullptr};
+        ::EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
+        if (!search.found || search.found == lastAnswered) continue;
+        SeenBox box;
+        box.caption = WindowText(search.found);
+        box.text = WindowText(::GetDlgItem(search.found, 0xFFFF));
+        for (int id : {IDOK, IDCANCEL, IDRETRY, IDYES, IDNO})
+            if (HWND button = ::GetDlgItem(search.found, id); button && ::IsWindowVisible(button)) box.buttons.push_back(id);
+        int answer = box.buttons.empty() ? IDOK : box.buttons.front();
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+        run.boxes.push_back(std::move(box));
+        lastAnswered = search.found;
+        ::PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(search.found, answer)));
+    }
+    DWORD code = 0;
+    ::GetExitCodeProcess(process.Get(), &code);
+    run.exitCode = code;
+    return run;
+}
+
+} // namespace quenx::test

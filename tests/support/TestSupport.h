@@ -1,0 +1,100 @@
+#pragma once
+// What the test programs share: an isolated registry, a scratch folder, recorded message boxes,
+// and a driver that runs a real program and answers its message boxes.
+#include "framework/MessageBox.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quenx::test {
+
+// Redirects this process's HKEY_LOCAL_MACHINE (and optionally HKEY_CLASSES_ROOT) onto scratch keys
+// under HKCU\Software\QuenxTests for the lifetime of the object; the scratch keys are deleted after.
+class ScopedRegistry {
+public:
+    ScopedRegistry();
+    ~ScopedRegistry();
+    ScopedRegistry(const ScopedRegistry&) = delete;
+    ScopedRegistry& operator=(const ScopedRegistry&) = delete;
+
+    // Writes into the redirected HKLM (32-bit view, as the program reads it).
+    void SetString(const std::wstring& path, const wchar_t* name, const std::wstring& value, DWORD type = REG_SZ);
+    void SetBytes(const std::wstring& path, const wchar_t* name, DWORD type, const void* data, DWORD size);
+    void SetDword(const std::wstring& path, const wchar_t* name, DWORD value);
+    void CreateKey(const std::wstring& path);
+    // Writes into the redirected HKCR.
+    void SetClassesString(const std::wstring& path, const wchar_t* name, const std::wstring& value);
+    bool KeyExists(const std::wstring& path);
+
+private:
+    std::wstring root_;
+    HKEY hklm_ = nullptr;
+    HKEY hkcr_ = nullptr;
+};
+
+// A fresh folder under the temporary folder, removed with everything in it afterwards.
+class ScopedFolder {
+public:
+    ScopedFolder();
+    ~ScopedFolder();
+    ScopedFolder(const ScopedFolder&) = delete;
+    ScopedFolder& operator=(const ScopedFolder&) = delete;
+    const std::wstring& Path() const { return path_; }
+    std::wstring operator/(const std::wstring& name) const { return path_ + L"\\" + name; }
+
+private:
+    std::wstring path_;
+};
+
+void WriteBytes(const std::wstring& path, const std::string& bytes);
+std::string ReadBytes(const std::wstring& path);
+// UTF-16LE with a byte-order mark.
+void WriteUtf16File(const std::wstring& path, const std::wstring& text);
+// The system ANSI code page.
+void WriteAnsiFile(const std::wstring& path, const std::wstring& text);
+void CopyInto(const std::wstring& from, const std::wstring& to);
+// The folder of the running test program.
+std::wstring TestProgramFolder();
+
+// Records every message box the program code shows and answers it (IDOK unless told otherwise).
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    void Answer(int button) { answers_.push_back(button); }
+    const std::vector<MessageBoxCall>& Calls() const { return calls_; }
+
+private:
+    std::vector<MessageBoxCall> calls_;
+    std::deque<int> answers_;
+};
+
+// A message box seen in another process: its text, caption and buttons.
+struct SeenBox {
+    std::wstring text;
+    std::wstring caption;
+    std::vector<int> buttons;  // control ids present: IDOK, IDCANCEL, IDRETRY, IDYES, IDNO
+};
+
+struct ProgramRun {
+    DWORD exitCode = 0;
+    bool timedOut = false;
+    std::vector<SeenBox> boxes;
+};
+
+// Starts `commandLine` exactly as written (CreateProcessW), answers each message box of the
+// process with the next button of `answers` (IDOK, else the first button, when they run out), and
+// waits for the end. A run that outlives `timeout` is killed and marked.
+ProgramRun RunProgram(const std::wstring& commandLine, std::deque<int> answers = {},
+                      std::chrono::milliseconds timeout = std::chrono::seconds(60),
+                      const std::wstring& workingFolder = L"");
+
+} // namespace quenx::test
