@@ -24,6 +24,16 @@ void ReportRoadNotBuilt(const wchar_t* road)
 
 } // namespace
 
+EditionVerdict CheckEdition(const SetupConfig& config)
+{
+    if (!config.is64BitOs && config.setupIs64Bit == 1) return EditionVerdict::Needs64BitWindows;
+    if (config.installed && config.setupIs64Bit != 0 && !config.installedIs64Bit)
+        return EditionVerdict::Conflict32BitInstalled;
+    if (config.installed && config.setupIs64Bit == 0 && config.is64BitOs && config.installedIs64Bit)
+        return EditionVerdict::Conflict64BitInstalled;
+    return EditionVerdict::Fits;
+}
+
 Road SelectRoad(CommandLineOptions& options)
 {
     const bool quiet = !options.empty() && options[L"quiet"] != L"0";
@@ -104,14 +114,15 @@ int CQuenxInstallerApp::RunStartup()
     ReadInstalledState(config);
 
     // 12. Edition checks.
-    if (!config.is64BitOs && config.setupIs64Bit == 1) {
+    switch (const EditionVerdict verdict = CheckEdition(config)) {
+    case EditionVerdict::Needs64BitWindows:
         AppMessageBox(LoadMessage(kMsg64BitOn32BitOs, builtin::k64BitOn32BitOs));
         return kExitPlatform;
-    }
-    if (config.installed) {
-        const bool x86Present = config.setupIs64Bit != 0 && !config.installedIs64Bit;
-        const bool x64Present = config.setupIs64Bit == 0 && config.is64BitOs && config.installedIs64Bit;
-        if (x86Present || x64Present) return ResolveEditionConflict();
+    case EditionVerdict::Conflict32BitInstalled:
+    case EditionVerdict::Conflict64BitInstalled:
+        return ResolveEditionConflict(verdict);
+    case EditionVerdict::Fits:
+        break;
     }
 
     // 13.-14.
@@ -119,10 +130,10 @@ int CQuenxInstallerApp::RunStartup()
     return RunChosenRoad();
 }
 
-int CQuenxInstallerApp::ResolveEditionConflict()
+int CQuenxInstallerApp::ResolveEditionConflict(EditionVerdict verdict)
 {
     SetupConfig& config = TheSetupConfig();
-    const std::wstring conflict = config.setupIs64Bit != 0
+    const std::wstring conflict = verdict == EditionVerdict::Conflict32BitInstalled
                                       ? LoadMessage(kMsg32BitInstalled, builtin::k32BitInstalled)
                                       : LoadMessage(kMsg64BitInstalled, builtin::k64BitInstalled);
     const std::wstring question = conflict + LoadMessage(kMsgConfirmUninstall, builtin::kConfirmUninstall);

@@ -3,10 +3,15 @@
 #include "app/CommandLine.h"
 #include "app/ExitCodes.h"
 #include "app/Roads.h"
+#include "app/SetupConfig.h"
 #include "framework/Handles.h"
 #include "framework/WinApp.h"
 
 namespace quenx {
+
+// What the edition checks say of this setup and an installation found.
+enum class EditionVerdict { Fits, Needs64BitWindows, Conflict32BitInstalled, Conflict64BitInstalled };
+EditionVerdict CheckEdition(const SetupConfig& config);
 
 // Which road a command line selects (after the start-up checks).
 enum class Road { QuietUninstall, QuietInstall, Interactive };
@@ -24,7 +29,7 @@ private:
     // The checks and the road; returns the exit code.
     int RunStartup();
     int RunChosenRoad();
-    int ResolveEditionConflict();
+    int ResolveEditionConflict(EditionVerdict verdict);
     void EndRun();
 
     HINSTANCE savedResourceHandle_ = nullptr;

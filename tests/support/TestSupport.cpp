@@ -189,10 +189,31 @@ std::wstring WindowText(HWND window)
 
 } // namespace
 
+std::wstring Quoted(const std::wstring& path)
+{
+    return L"\"" + path + L"\"";
+}
+
 ProgramRun RunProgram(const std::wstring& commandLine, std::deque<int> answers, std::chrono::milliseconds timeout,
                       const std::wstring& workingFolder)
 {
-    ProgramRun run;
+    return RunProgramAnswering(
+        commandLine,
+        [&answers](const SeenBox& box) {
+            int answer = box.buttons.empty() ? IDOK : box.buttons.front();
+            if (!answers.empty()) {
+                answer = answers.front();
+                answers.pop_front();
+            }
+            return answer;
+        },
+        timeout, workingFolder);
+}
+
+namespace {
+
+PROCESS_INFORMATION Start(const std::wstring& commandLine, const std::wstring& workingFolder)
+{
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
@@ -200,8 +221,51 @@ ProgramRun RunProgram(const std::wstring& commandLine, std::deque<int> answers, 
     if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info))
         throw std::runtime_error("cannot start the program under test");
+    ::CloseHandle(info.hThread);
+    return info;
+}
+
+struct WindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !::IsWindowVisible(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+} // namespace
+
+StartedProgram StartProgram(const std::wstring& commandLine)
+{
+    const PROCESS_INFORMATION info = Start(commandLine, L"");
+    return StartedProgram{UniqueHandle(info.hProcess), info.dwProcessId};
+}
+
+HWND WaitForWindowOf(DWORD processId, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        WindowSearch search{processId, nullptr};
+        ::EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found) return search.found;
+        ::Sleep(50);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return nullptr;
+}
+
+ProgramRun RunProgramAnswering(const std::wstring& commandLine, const BoxDecider& decide,
+                               std::chrono::milliseconds timeout, const std::wstring& workingFolder)
+{
+    ProgramRun run;
+    const PROCESS_INFORMATION info = Start(commandLine, workingFolder);
     UniqueHandle process(info.hProcess);
-    UniqueHandle thread(info.hThread);
 
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     HWND lastAnswered = nullptr;
@@ -220,11 +284,7 @@ ProgramRun RunProgram(const std::wstring& commandLine, std::deque<int> answers, 
         box.text = WindowText(::GetDlgItem(search.found, 0xFFFF));
         for (int id : {IDOK, IDCANCEL, IDRETRY, IDYES, IDNO})
             if (HWND button = ::GetDlgItem(search.found, id); button && ::IsWindowVisible(button)) box.buttons.push_back(id);
-        int answer = box.buttons.empty() ? IDOK : box.buttons.front();
-        if (!answers.empty()) {
-            answer = answers.front();
-            answers.pop_front();
-        }
+        const int answer = decide(box);
         run.boxes.push_back(std::move(box));
         lastAnswered = search.found;
         ::PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),

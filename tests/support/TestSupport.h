@@ -1,12 +1,14 @@
 #pragma once
 // What the test programs share: an isolated registry, a scratch folder, recorded message boxes,
 // and a driver that runs a real program and answers its message boxes.
+#include "framework/Handles.h"
 #include "framework/MessageBox.h"
 
 #include <windows.h>
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -96,5 +98,27 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::wstring& commandLine, std::deque<int> answers = {},
                       std::chrono::milliseconds timeout = std::chrono::seconds(60),
                       const std::wstring& workingFolder = L"");
+
+// The same, with the answer to each box decided by `decide` as it appears.
+using BoxDecider = std::function<int(const SeenBox&)>;
+ProgramRun RunProgramAnswering(const std::wstring& commandLine, const BoxDecider& decide,
+                               std::chrono::milliseconds timeout = std::chrono::seconds(60),
+                               const std::wstring& workingFolder = L"");
+
+// A program started and left running; killed when the object goes, unless it ended before.
+struct StartedProgram {
+    UniqueHandle process;
+    DWORD processId = 0;
+    ~StartedProgram()
+    {
+        if (process) ::TerminateProcess(process.Get(), 0xDEAD);
+    }
+};
+StartedProgram StartProgram(const std::wstring& commandLine);
+// A visible top-level window of the process, waiting up to `timeout` for one to appear.
+HWND WaitForWindowOf(DWORD processId, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// Quotes a path for a command line.
+std::wstring Quoted(const std::wstring& path);
 
 } // namespace quenx::test

@@ -1,0 +1,219 @@
+// The real Setup.exe on a medium of its own, under Wine: the start-up checks and the road choice.
+#include "app/ExitCodes.h"
+#include "app/MessageTable.h"
+#include "framework/Handles.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace quenx {
+namespace {
+
+using test::Quoted;
+
+constexpr wchar_t kNdpParent[] = L"SOFTWARE\\Microsoft";
+constexpr wchar_t kNdpRelease[] = L"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full";
+constexpr wchar_t kUninstallParent[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+constexpr wchar_t kEntryName[] = L"Corvane2020_en_us";
+
+// The machine's own registry (32-bit view), as Setup.exe sees it. Only this serial test program
+// writes there; every key it writes is removed again.
+void SetMachineString(const std::wstring& path, const wchar_t* name, const std::wstring& value)
+{
+    UniqueKey key;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+                                nullptr, key.Put(), nullptr),
+              ERROR_SUCCESS);
+    ::RegSetValueExW(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+void DeleteMachineTree(const std::wstring& parent, const wchar_t* child)
+{
+    UniqueKey key;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, parent.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, key.Put()) ==
+        ERROR_SUCCESS)
+        ::RegDeleteTreeW(key.Get(), child);
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::wstring bin = test::TestProgramFolder();
+        test::CopyInto(bin + L"\\Setup.exe", medium_ / L"Setup.exe");
+        test::CopyInto(bin + L"\\IntallerRes.dll", medium_ / L"IntallerRes.dll");
+        SetMachineString(kNdpRelease, L"Version", L"4.8.09032");
+    }
+    void TearDown() override
+    {
+        DeleteMachineTree(kNdpParent, L"NET Framework Setup");
+        DeleteMachineTree(kUninstallParent, kEntryName);
+    }
+
+    void WriteIni(const std::wstring& setupSection = L"")
+    {
+        test::WriteAnsiFile(medium_ / L"Setup.ini",
+                            L"[SETUP]\r\nVERSION=21.0\r\n" + setupSection + L"[RES]\r\nLANGUAGE=en_us\r\n");
+    }
+    void InstallEdition(const wchar_t* platform)
+    {
+        const std::wstring entry = std::wstring(kUninstallParent) + L"\\" + kEntryName;
+        SetMachineString(entry, L"Platform", platform);
+        SetMachineString(entry, L"InstallLocation", L"C:\\Program Files\\Tellwright\\Corvane2020");
+    }
+    test::ProgramRun Run(const std::wstring& arguments = L"", std::deque<int> answers = {})
+    {
+        std::wstring line = Quoted(medium_ / L"Setup.exe");
+        if (!arguments.empty()) line += L" " + arguments;
+        auto run = test::RunProgram(line, std::move(answers), std::chrono::seconds(60));
+        EXPECT_FALSE(run.timedOut) << "Setup.exe hung";
+        return run;
+    }
+
+    test::ScopedFolder medium_;
+};
+
+const std::vector<int> kOk{IDOK};
+const std::vector<int> kRetryCancel{IDCANCEL, IDRETRY};
+const std::vector<int> kYesNo{IDYES, IDNO};
+
+TEST_F(StartupTest, MissingSetupIniShowsTheFixedText)
+{
+    const auto run = Run();
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(kExitConfigMissing));
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text, L"Error:The lack of configuration file :Setup.ini");
+    EXPECT_EQ(run.boxes[0].caption, L"Setup");
+    EXPECT_EQ(run.boxes[0].buttons, kOk);
+}
+
+TEST_F(StartupTest, NoNetFrameworkEndsBeforeAnythingElse)
+{
+    WriteIni();
+    DeleteMachineTree(kNdpParent, L"NET Framework Setup");
+    const auto run = Run(L"quiet=1");
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(kExitPlatform));
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text, builtin::kNoNetFramework);
+}
+
+TEST_F(StartupTest, SecondSetupMeetsTheMutex)
+{
+    WriteIni();
+    UniqueHandle held(::CreateMutexW(nullptr, TRUE, L"Corvane2020"));
+    ASSERT_TRUE(held);
+    const auto run = Run();
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(kExitAnotherSetup));
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text, builtin::kAnotherInstance);
+}
+
+TEST_F(StartupTest, TwoRealSetupsAtOnce)
+{
+    WriteIni();
+    // The first setup stops at its first box (the wizard is not in this build) and holds the mutex.
+    const auto first = test::StartProgram(Quoted(medium_ / L"Setup.exe"));
+    const HWND box = test::WaitForWindowOf(first.processId);
+    ASSERT_NE(box, nullptr);
+
+    const auto second = Run();
+    EXPECT_EQ(second.exitCode, static_cast<DWORD>(kExitAnotherSetup));
+    ASSERT_EQ(second.boxes.size(), 1u);
+    EXPECT_EQ(second.boxes[0].text, builtin::kAnotherInstance);
+
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(::WaitForSingleObject(first.process.Get(), 30000), WAIT_OBJECT_0);
+}
+
+TEST_F(StartupTest, RunningProductAsksRetryOrCancel)
+{
+    WriteIni();
+    test::CopyInto(test::TestProgramFolder() + L"\\quenx_test_sleeper.exe", medium_ / L"quenx.exe");
+    const auto product = test::StartProgram(Quoted(medium_ / L"quenx.exe") + L" 120");
+
+    // Retry while it runs asks again; Cancel ends.
+    const auto cancelled = Run(L"", {IDRETRY, IDCANCEL});
+    EXPECT_EQ(cancelled.exitCode, static_cast<DWORD>(kExitCancelled));
+    ASSERT_EQ(cancelled.boxes.size(), 2u);
+    EXPECT_EQ(cancelled.boxes[0].text, builtin::kProductRunning);
+    EXPECT_EQ(cancelled.boxes[0].caption, L"Setup");
+    EXPECT_EQ(cancelled.boxes[0].buttons, kRetryCancel);
+
+    // The product ends while the box is up: Retry goes on to the road.
+    const auto resumed = test::RunProgramAnswering(Quoted(medium_ / L"Setup.exe") + L" quiet=1",
+                                                   [&](const test::SeenBox&) {
+                                                       ::TerminateProcess(product.process.Get(), 0);
+                                                       ::WaitForSingleObject(product.process.Get(), 5000);
+                                                       return IDRETRY;
+                                                   });
+    ASSERT_EQ(resumed.boxes.size(), 1u);
+    EXPECT_EQ(resumed.exitCode, static_cast<DWORD>(kExitRoadNotBuilt));
+}
+
+TEST_F(StartupTest, EditionConflicts)
+{
+    struct Case {
+        const wchar_t* wow64;
+        const wchar_t* platform;
+        std::wstring_view conflictText;
+        const char* why;
+    } cases[] = {
+        {L"WOW64=1\r\n", L"x86", builtin::k32BitInstalled, "32-bit installed, 64-bit setup"},
+        {L"WOW64=2\r\n", L"x86", builtin::k32BitInstalled, "WOW64 not 0 counts as the 64-bit setup"},
+        {L"", L"x64", builtin::k64BitInstalled, "64-bit installed, 32-bit setup on 64-bit Windows"},
+        {L"", L"X86", builtin::k64BitInstalled, "Platform compares with letter case"},
+    };
+    for (const auto& c : cases) {
+        WriteIni(c.wow64);
+        InstallEdition(c.platform);
+        // A quiet command line does not skip the question: the edition checks come first.
+        const auto run = Run(L"quiet=1 TARGETDIR=C:\\x", {IDNO});
+        EXPECT_EQ(run.exitCode, static_cast<DWORD>(kExitOtherEdition)) << c.why;
+        ASSERT_EQ(run.boxes.size(), 1u) << c.why;
+        EXPECT_EQ(run.boxes[0].text, std::wstring(c.conflictText) + std::wstring(builtin::kConfirmUninstall)) << c.why;
+        EXPECT_EQ(run.boxes[0].caption, L"Corvane2020") << c.why;
+        EXPECT_EQ(run.boxes[0].buttons, kYesNo) << c.why;
+    }
+}
+
+TEST_F(StartupTest, SameEditionInstalledGoesToMaintenance)
+{
+    WriteIni(L"WOW64=1\r\n");
+    InstallEdition(L"x64");
+    const auto run = Run();
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text, L"The maintenance road is not available in this build of the setup.");
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(kExitRoadNotBuilt));
+}
+
+TEST_F(StartupTest, CommandLineChoosesTheRoad)
+{
+    WriteIni();
+    struct Case {
+        const wchar_t* arguments;
+        const wchar_t* box;  // nullptr: a quiet road, no box at all
+        const char* why;
+    } cases[] = {
+        {L"", L"The installation wizard is not available in this build of the setup.", "no options"},
+        {L"hello world", L"The installation wizard is not available in this build of the setup.", "no option words"},
+        {L"quiet=0 TARGETDIR=C:\\x", L"The installation wizard is not available in this build of the setup.",
+         "quiet=0"},
+        {L"TARGETDIR=\"C:\\Program Files\\X\"", nullptr, "an option without quiet is quiet"},
+        {L"quiet=1", nullptr, "quiet installation"},
+        {L"Uninstall=1", nullptr, "quiet uninstall"},
+    };
+    for (const auto& c : cases) {
+        const auto run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, static_cast<DWORD>(kExitRoadNotBuilt)) << c.why;
+        if (c.box) {
+            ASSERT_EQ(run.boxes.size(), 1u) << c.why;
+            EXPECT_EQ(run.boxes[0].text, c.box) << c.why;
+        } else {
+            EXPECT_TRUE(run.boxes.empty()) << c.why;
+        }
+    }
+}
+
+} // namespace
+} // namespace quenx
