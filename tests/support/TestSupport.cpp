@@ -261,7 +261,8 @@ HWND WaitForWindowOf(DWORD processId, std::chrono::milliseconds timeout)
 }
 
 ProgramRun RunProgramAnswering(const std::wstring& commandLine, const BoxDecider& decide,
-                               std::chrono::milliseconds timeout, const std::wstring& workingFolder)
+                               std::chrono::milliseconds timeout, const std::wstring& workingFolder,
+                               std::chrono::milliseconds pollInterval)
 {
     ProgramRun run;
     const PROCESS_INFORMATION info = Start(commandLine, workingFolder);
@@ -269,7 +270,7 @@ ProgramRun RunProgramAnswering(const std::wstring& commandLine, const BoxDecider
 
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     HWND lastAnswered = nullptr;
-    while (::WaitForSingleObject(process.Get(), 50) == WAIT_TIMEOUT) {
+    while (::WaitForSingleObject(process.Get(), static_cast<DWORD>(pollInterval.count())) == WAIT_TIMEOUT) {
         if (std::chrono::steady_clock::now() > deadline) {
             ::TerminateProcess(process.Get(), 0xDEAD);
             ::WaitForSingleObject(process.Get(), 5000);

@@ -103,7 +103,8 @@ ProgramRun RunProgram(const std::wstring& commandLine, std::deque<int> answers =
 using BoxDecider = std::function<int(const SeenBox&)>;
 ProgramRun RunProgramAnswering(const std::wstring& commandLine, const BoxDecider& decide,
                                std::chrono::milliseconds timeout = std::chrono::seconds(60),
-                               const std::wstring& workingFolder = L"");
+                               const std::wstring& workingFolder = L"",
+                               std::chrono::milliseconds pollInterval = std::chrono::milliseconds(50));
 
 // A program started and left running; killed when the object goes, unless it ended before.
 struct StartedProgram {
