@@ -10,9 +10,10 @@ cmake --preset i686 -DQUENX_WERROR=ON >/dev/null
 cmake --build --preset i686
 cmake --preset x64 -DQUENX_WERROR=ON >/dev/null
 cmake --build --preset x64
+tools/check-binaries.sh
 
 read -r display xvfb_pid < <(tools/xvfb.sh)
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+trap 'WINEPREFIX=$root/build/x64/wineprefix /usr/lib/wine/wineserver -w 2>/dev/null; kill $xvfb_pid 2>/dev/null || true' EXIT
 export DISPLAY=$display
 
 # Boot the test prefix once before the tests share it.

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Checks what the builds produced: the shipped Setup.exe is a 32-bit GUI program, the test build's a
+# 64-bit one, and neither needs a compiler runtime DLL beside it.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+status=0
+check() {  # file, expected magic (PE32 / PE32+), objdump
+  local file=$1 magic=$2 objdump=$3
+  local header fail=0
+  header=$($objdump -p "$file")
+  grep -qF "($magic)" <<<"$(grep '^Magic' <<<"$header")" || { echo "FAIL $file: not $magic"; fail=1; }
+  grep -q 'Subsystem.*(Windows GUI)' <<<"$header" || { echo "FAIL $file: not a GUI program"; fail=1; }
+  if grep -qiE 'DLL Name: (libstdc|libgcc|libwinpthread)' <<<"$header"; then echo "FAIL $file: needs a runtime DLL"; fail=1; fi
+  [ $fail -eq 0 ] && echo "ok   $file: $magic GUI program, static runtime"
+  [ $fail -eq 0 ] || status=1
+}
+check "$root/build/i686/bin/Setup.exe" "PE32" i686-w64-mingw32-objdump
+check "$root/build/x64/bin/Setup.exe" "PE32+" x86_64-w64-mingw32-objdump
+exit $status
