@@ -3,12 +3,14 @@
 #include "app/MessageTable.h"
 #include "framework/Handles.h"
 #include "framework/MessageBox.h"
+#include "framework/Paths.h"
 #include "framework/Registry.h"
 #include "framework/Text.h"
 
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace quenx {
@@ -75,21 +77,40 @@ std::vector<std::wstring> EnumSubkeyNames(HKEY key)
     return names;
 }
 
-UniqueKey OpenSubkey(HKEY parent, const std::wstring& name)
+// Read access; `view` is KEY_WOW64_32KEY below HKLM. HKEY_CLASSES_ROOT is opened without a view
+// flag: ProgID keys are shared between the views, and under Wine a view flag on HKCR bypasses
+// RegOverridePredefKey (the tests' isolated registry).
+UniqueKey OpenSubkey(HKEY parent, const std::wstring& name, REGSAM view = KEY_WOW64_32KEY)
 {
     UniqueKey key;
-    if (::RegOpenKeyExW(parent, name.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.Put()) != ERROR_SUCCESS)
+    if (::RegOpenKeyExW(parent, name.c_str(), 0, KEY_READ | view, key.Put()) != ERROR_SUCCESS)
         key.Release();
     return key;
 }
+
+std::uint32_t LittleEndian(const unsigned char* bytes, int count)
+{
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+struct FileCloser {
+    void operator()(FILE* file) const noexcept { std::fclose(file); }
+};
 
 } // namespace
 
 bool IsUserAdmin()
 {
+    return IsUserAdminOnVersion(WindowsVersionWord());
+}
+
+bool IsUserAdminOnVersion(unsigned windowsVersion)
+{
     UniqueHandle token;
     if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.Put())) return false;
-    if (WindowsVersionWord() < 0x600) return TokenHasAdministratorsGroup(token.Get());
+    if (windowsVersion < 0x600) return TokenHasAdministratorsGroup(token.Get());
     return TokenIsElevated(token.Get());
 }
 
@@ -167,35 +188,31 @@ bool FindNetFrameworkVersion(SetupConfig& config)
 
 std::optional<int> ReadProgramBitness(const std::wstring& path)
 {
-    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return std::nullopt;
-    FILE* file = ::_wfopen(path.c_str(), L"rb");
+    if (!FileExists(path)) return std::nullopt;
+    const std::unique_ptr<FILE, FileCloser> file(::_wfopen(path.c_str(), L"rb"));
     if (!file) return std::nullopt;
-    std::optional<int> bits;
+    // DOS header (64 bytes, the PE header's offset in its last four), then "PE\0\0" and the file header.
     unsigned char dosHeader[64];
     unsigned char fileHeader[20];
-    if (std::fread(dosHeader, 1, sizeof dosHeader, file) == sizeof dosHeader) {
-        const long offset = static_cast<long>(dosHeader[60] | (dosHeader[61] << 8) | (dosHeader[62] << 16) |
-                                              (static_cast<unsigned>(dosHeader[63]) << 24));
-        if (offset >= 0 && std::fseek(file, offset + 4, SEEK_SET) == 0 &&
-            std::fread(fileHeader, 1, sizeof fileHeader, file) == sizeof fileHeader) {
-            const unsigned machine = fileHeader[0] | (fileHeader[1] << 8);
-            if (machine == 0x014C) bits = 32;
-            else if (machine == 0x0200 || machine == 0x8664) bits = 64;
-        }
+    if (std::fread(dosHeader, 1, sizeof dosHeader, file.get()) != sizeof dosHeader) return std::nullopt;
+    const std::int64_t fileHeaderAt = static_cast<std::int64_t>(LittleEndian(dosHeader + 60, 4)) + 4;
+    if (::_fseeki64(file.get(), fileHeaderAt, SEEK_SET) != 0) return std::nullopt;
+    if (std::fread(fileHeader, 1, sizeof fileHeader, file.get()) != sizeof fileHeader) return std::nullopt;
+    switch (LittleEndian(fileHeader, 2)) {
+    case 0x014C: return 32;  // i386
+    case 0x0200:             // IA-64
+    case 0x8664: return 64;  // AMD64
+    default: return std::nullopt;
     }
-    std::fclose(file);
-    return bits;
 }
 
 bool ProbeOfficeBitness(SetupConfig& config)
 {
     {
-        UniqueKey excel;
-        if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, L"Excel.Application", 0, KEY_READ, excel.Put()) != ERROR_SUCCESS)
-            return false;
-        UniqueKey curVer;
-        if (::RegOpenKeyExW(excel.Get(), L"CurVer", 0, KEY_READ, curVer.Put()) != ERROR_SUCCESS) return false;
-        if (!ReadStringValue(curVer.Get(), nullptr, 512)) return false;
+        UniqueKey excel = OpenSubkey(HKEY_CLASSES_ROOT, L"Excel.Application", 0);
+        if (!excel) return false;
+        UniqueKey curVer = OpenSubkey(excel.Get(), L"CurVer", 0);
+        if (!curVer || !ReadStringValue(curVer.Get(), nullptr, 512)) return false;
     }
     UniqueKey appPath =
         OpenHklmKey(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\excel.exe", KEY_READ);
@@ -229,18 +246,27 @@ int DecideFreeSpace(std::optional<std::uint64_t> freeBytes)
     return *freeBytes < kRequiredFreeBytes ? kFreeSpaceShort : kFreeSpaceEnough;
 }
 
-int CheckFreeSpace(const std::wstring& root)
+int ReportFreeSpace(std::optional<std::uint64_t> freeBytes)
 {
-    ULARGE_INTEGER available{};
-    std::optional<std::uint64_t> freeBytes;
-    // The volume of the folder or drive text (for example "C:"); a drive alone means its root.
-    std::wstring query = root;
-    if (query.size() == 2 && query[1] == L':') query += L'\\';
-    if (::GetDiskFreeSpaceExW(query.c_str(), &available, nullptr, nullptr)) freeBytes = available.QuadPart;
     const int verdict = DecideFreeSpace(freeBytes);
     if (verdict == kFreeSpaceUnknown) AppMessageBox(LoadMessage(kMsgDiskSpaceFailed, builtin::kDiskSpaceFailed));
     if (verdict == kFreeSpaceShort) AppMessageBox(LoadMessage(kMsgNotEnoughSpace, builtin::kNotEnoughSpace));
     return verdict;
+}
+
+std::optional<std::uint64_t> QueryFreeBytes(const std::wstring& root)
+{
+    // The volume of the folder or drive text (for example "C:"); a drive alone means its root.
+    std::wstring query = root;
+    if (query.size() == 2 && query[1] == L':') query += L'\\';
+    ULARGE_INTEGER available{};
+    if (!::GetDiskFreeSpaceExW(query.c_str(), &available, nullptr, nullptr)) return std::nullopt;
+    return available.QuadPart;
+}
+
+int CheckFreeSpace(const std::wstring& root)
+{
+    return ReportFreeSpace(QueryFreeBytes(root));
 }
 
 } // namespace quenx

@@ -12,7 +12,10 @@ namespace quenx {
 
 // Windows runs natively on an AMD64 or IA-64 processor.
 bool IsNativeOs64Bit();
+// Administrator rights: from Windows 6.0 on an elevated token, before it membership of Administrators.
 bool IsUserAdmin();
+// The same for a given version word (major * 256 + minor).
+bool IsUserAdminOnVersion(unsigned windowsVersion);
 
 // The .NET version classes and their codes, ordered by key.
 struct NetVersionEntry {
@@ -42,7 +45,11 @@ enum FreeSpaceResult : int { kFreeSpaceUnknown = 0, kFreeSpaceEnough = 1, kFreeS
 inline constexpr std::uint64_t kRequiredFreeBytes = 524288000ull;  // 500 MiB
 // The decision alone: no value means the query failed.
 int DecideFreeSpace(std::optional<std::uint64_t> freeBytes);
-// Asks Windows for the free bytes on the volume of `root` and shows message 2001 or 2002 when short/failed.
+// The decision with its message: 2001 when short, 2002 when the query failed.
+int ReportFreeSpace(std::optional<std::uint64_t> freeBytes);
+// Free bytes available to the user on the volume of `root` (a folder, or a drive such as "C:").
+std::optional<std::uint64_t> QueryFreeBytes(const std::wstring& root);
+// QueryFreeBytes, then ReportFreeSpace.
 int CheckFreeSpace(const std::wstring& root);
 
 } // namespace quenx

@@ -5,6 +5,9 @@
 #include "framework/Paths.h"
 #include "framework/Text.h"
 
+#include <algorithm>
+#include <cwchar>
+
 namespace quenx {
 namespace {
 
@@ -12,16 +15,22 @@ class ProfileReader {
 public:
     explicit ProfileReader(const std::wstring& path) : path_(path) {}
 
+    // The value through a 260-character buffer: at most 259 characters, cut at a stray zero character.
     std::wstring String(const wchar_t* section, const wchar_t* key, const wchar_t* fallback = L"") const
     {
         wchar_t buffer[kProfileBufferChars] = {};
         const DWORD n = ::GetPrivateProfileStringW(section, key, fallback, buffer, kProfileBufferChars, path_.c_str());
-        return std::wstring(buffer, n < kProfileBufferChars ? n : kProfileBufferChars - 1);
+        const size_t copied = n < kProfileBufferChars ? n : kProfileBufferChars - 1;
+        return std::wstring(buffer, ::wcsnlen(buffer, copied));
     }
 
+    // The leading decimal digits of the value; `fallback` when the key is missing or empty. Parsed here
+    // rather than by GetPrivateProfileIntW, which also takes "0x"/"0b"/"0o" prefixes on some systems
+    // and wraps overflowing values.
     int Int(const wchar_t* section, const wchar_t* key, int fallback) const
     {
-        return static_cast<int>(::GetPrivateProfileIntW(section, key, fallback, path_.c_str()));
+        const std::wstring text = String(section, key);
+        return text.empty() ? fallback : ParseLeadingInt(text);
     }
 
 private:
@@ -94,7 +103,7 @@ bool LoadSetupConfig(SetupConfig& config, const std::wstring& iniPath)
     config.netTest = ini.Int(L"RES", L"NetTest", 0);
 
     config.subPackages.clear();
-    const int count = ini.Int(L"packnum", L"count", 0);
+    const int count = std::min(ini.Int(L"packnum", L"count", 0), kMaxSubPackages);
     for (int i = 1; i <= count; ++i) {
         const std::wstring name = L"sub" + std::to_wstring(i);  // sub1, sub2, ... sub10
         const wchar_t* section = name.c_str();

@@ -16,6 +16,8 @@ struct SubPackage {
     std::wstring package;  // ";"-separated installer items
     int check = 0;
     int enable = 1;
+
+    friend bool operator==(const SubPackage&, const SubPackage&) = default;
 };
 
 struct SetupConfig {
@@ -50,6 +52,8 @@ struct SetupConfig {
     // The user's choices
     bool licenceAgreed = false;
     int licenceReturnPage = 0;
+
+    friend bool operator==(const SetupConfig&, const SetupConfig&) = default;
 };
 
 // The one record of the process.
@@ -57,9 +61,13 @@ SetupConfig& TheSetupConfig();
 
 // String values pass through 260-character buffers: at most 259 characters are kept.
 inline constexpr DWORD kProfileBufferChars = 260;
+// The most [packnum] count entries taken: a garbage count must not make the setup read (and later
+// write back) billions of sections. Real media list a handful.
+inline constexpr int kMaxSubPackages = 100;
 
 // Reads `iniPath` into `config` (the fields Setup.ini owns). False, with nothing filled, when the
-// file does not exist. Needs config.is64BitOs set first.
+// file does not exist. Needs config.is64BitOs set first. Integer keys count by their leading decimal
+// digits (optional sign; "12abc" is 12, "abc" and "0x10" are 0); a missing or empty key takes its default.
 bool LoadSetupConfig(SetupConfig& config, const std::wstring& iniPath);
 // Setup.ini beside the running program, into the process's record.
 bool LoadSetupConfig();
