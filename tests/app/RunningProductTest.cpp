@@ -34,7 +34,7 @@ public:
     {
         std::filesystem::create_directories(folder);
         const std::wstring path = folder + L"\\" + name;
-        test::CopyInto(test::TestProgramFolder() + L"\\quenx_sleeper.exe", path);
+        test::CopyInto(test::TestProgramFolder() + L"\\quenx_test_sleeper.exe", path);
         std::wstring line = L"\"" + path + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
