@@ -183,7 +183,7 @@ TEST_F(RunnersTest, ExitCodesAreNotReadAndTheRunnerWaitsForTheEnd)
         const std::wstring path = Place(c, files);
         const DWORD start = ::GetTickCount();
         EXPECT_TRUE(c.run(path, sink.Window()));
-        EXPECT_GE(::GetTickCount() - start, 290u);
+        EXPECT_GE(::GetTickCount() - start, 280u);  // sleep=300, less the tick granularity
         EXPECT_EQ(TakeRecords().size(), 1u);
         EXPECT_EQ(sink.Take(), c.postsSteps ? kBothSteps : kNone);
     }
