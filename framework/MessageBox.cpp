@@ -31,6 +31,12 @@ int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& cap
     return ::MessageBoxW(owner, text.c_str(), caption.c_str(), style);
 }
 
+int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style, WORD language)
+{
+    if (Hook()) return Hook()(MessageBoxCall{owner, text, caption, style, language});
+    return ::MessageBoxExW(owner, text.c_str(), caption.c_str(), style, language);
+}
+
 int AppMessageBox(const std::wstring& text, UINT style)
 {
     return ShowMessageBox(nullptr, text, CWinApp::Title(), WithDefaultIcon(style));

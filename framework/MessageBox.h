@@ -12,6 +12,7 @@ struct MessageBoxCall {
     std::wstring text;
     std::wstring caption;
     UINT style = 0;
+    WORD language = 0;  // language of the box's buttons; 0 is the neutral language
 };
 
 // Returns the button id the box would have returned (IDOK, IDYES, ...).
@@ -21,6 +22,8 @@ using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
 void SetMessageBoxHook(MessageBoxHook hook);
 
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style);
+// The same with the language of the box's buttons (MessageBoxEx).
+int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style, WORD language);
 
 // OK and Retry/Cancel boxes: the application title is the caption. Without an icon flag, a
 // warning icon is added (a question mark for Yes/No types).
