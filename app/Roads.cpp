@@ -1,5 +1,7 @@
 #include "app/Roads.h"
 
+#include "online/AdRequest.h"
+
 namespace quenx {
 
 // Roads that later parts of the build provide. Until then they tell the caller so, and start-up
@@ -25,9 +27,9 @@ RoadOutcome RunInstallRoad(SetupConfig&)
     return RoadOutcome::NotBuilt;
 }
 
-std::wstring FetchInfoPageAddress(const SetupConfig&)
+std::wstring FetchInfoPageAddress(const SetupConfig& config)
 {
-    return {};
+    return FetchAdTargetUrl(config);
 }
 
 void ShowInfoPage(const std::wstring&) {}
