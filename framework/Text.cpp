@@ -74,6 +74,23 @@ int ParseLeadingInt(std::wstring_view text) noexcept
     return static_cast<int>(value);
 }
 
+std::wstring ReplaceAll(std::wstring_view text, wchar_t from, wchar_t to)
+{
+    std::wstring out(text);
+    for (auto& c : out)
+        if (c == from) c = to;
+    return out;
+}
+
+std::wstring ReplaceAll(std::wstring_view text, std::wstring_view from, std::wstring_view to)
+{
+    std::wstring out(text);
+    if (from.empty()) return out;
+    for (size_t at = out.find(from); at != std::wstring::npos; at = out.find(from, at + to.size()))
+        out.replace(at, from.size(), to);
+    return out;
+}
+
 std::wstring FormatOne(std::wstring_view format, std::wstring_view value)
 {
     const auto at = format.find(L"%s");

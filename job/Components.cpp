@@ -1,19 +1,9 @@
 #include "job/Components.h"
 
 #include "app/Probes.h"
+#include "framework/Text.h"
 
 namespace quenx {
-namespace {
-
-std::wstring ReplaceAll(std::wstring text, std::wstring_view from, std::wstring_view to)
-{
-    for (size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-} // namespace
-
 std::vector<std::wstring> SplitPackageList(const std::wstring& list)
 {
     std::vector<std::wstring> items;

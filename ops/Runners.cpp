@@ -45,13 +45,6 @@ void ReportFailure(const SetupConfig& config, const std::wstring& name, std::wst
                    MB_OK | MB_ICONERROR | MB_SYSTEMMODAL | MB_SETFOREGROUND | MB_TOPMOST);
 }
 
-std::wstring Replaced(std::wstring text, wchar_t from, wchar_t to)
-{
-    for (auto& c : text)
-        if (c == from) c = to;
-    return text;
-}
-
 } // namespace
 
 bool RunPassive(const std::wstring& packagePath, HWND progressWindow)
@@ -92,7 +85,7 @@ std::wstring BuildProductPropertyLine(const SetupConfig& config, const std::wstr
                                       const std::wstring& productRegName)
 {
     std::wstring line = Quoted(programPath);
-    line += L" lang=" + Replaced(config.language, L'_', L'-');
+    line += L" lang=" + ReplaceAll(config.language, L'_', L'-');
     line += L" TARGETDIR=" + Quoted(config.targetDir);
     line += L" PRODUCTNAME=" + Quoted(config.displayName);
     line += L" VERSION=" + config.version;
