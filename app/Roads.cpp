@@ -1,15 +1,16 @@
 #include "app/Roads.h"
 
 #include "online/AdRequest.h"
+#include "ops/Uninstall.h"
 
 namespace quenx {
 
 // Roads that later parts of the build provide. Until then they tell the caller so, and start-up
 // ends the run with its own exit code instead of pretending success.
 
-RoadOutcome RunRemovalRoad(SetupConfig&)
+RoadOutcome RunRemovalRoad(SetupConfig& config)
 {
-    return RoadOutcome::NotBuilt;
+    return UninstallProduct(config) ? RoadOutcome::Succeeded : RoadOutcome::Failed;
 }
 
 RoadOutcome RunQuietInstallRoad(SetupConfig&, CommandLineOptions&)

@@ -43,10 +43,12 @@ bool CreateFolderTree(const std::wstring& path, const SetupConfig& config)
 bool PathExists(const std::wstring& path)
 {
     // The test goes through the ANSI code page: a character it cannot express makes the path missing.
+    // A UTF-8 code page expresses every character, and refuses both the flag and the loss report.
+    const bool utf8 = ::GetACP() == CP_UTF8;
     BOOL lossy = FALSE;
     char ansi[260];
-    const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.c_str(), -1, ansi, sizeof ansi, nullptr,
-                                        &lossy);
+    const int n = ::WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, path.c_str(), -1, ansi, sizeof ansi,
+                                        nullptr, utf8 ? nullptr : &lossy);
     if (n == 0 || lossy) return false;
     return ::GetFileAttributesA(ansi) != INVALID_FILE_ATTRIBUTES;
 }
@@ -68,7 +70,9 @@ std::optional<std::wstring> GetQuickLaunchFolder()
 {
     auto appData = ShellFolder(CSIDL_APPDATA);
     if (!appData) return std::nullopt;
-    return *appData + L"\\Microsoft\\Internet Explorer\\Quick Launch";
+    std::wstring folder = *appData + L"\\Microsoft\\Internet Explorer\\Quick Launch";
+    if (folder.size() > kPathMaxUnits) return std::nullopt;
+    return folder;
 }
 
 std::optional<std::wstring> GetCommonProgramsFolder()

@@ -27,17 +27,17 @@ std::wstring BuildTransplantArguments(const SetupConfig& config)
            ReplaceAll(config.language, L'_', L'-') + L"' /version '" + config.migrateVersion + L"'";
 }
 
-void RegisterInstallation(SetupConfig& config)
+void RegisterInstallation(SetupConfig& config, MessageTable& messages)
 {
     const std::wstring keyPath = UninstallKeyPath(config);
     UniqueKey key = OpenHklmKey(keyPath, KEY_ALL_ACCESS);
     if (!key) key = CreateHklmKey(keyPath, KEY_READ | KEY_WRITE);
     if (!key) {
-        AppMessageBox(LoadMessage(kMsgRegistryFailed, builtin::kRegistryFailed));
+        AppMessageBox(messages.Load(kMsgRegistryFailed, builtin::kRegistryFailed));
         return;
     }
 
-    const std::wstring suffix = LoadMessage(kMsgEditionSuffix, builtin::kEditionSuffix);
+    const std::wstring suffix = messages.Load(kMsgEditionSuffix, builtin::kEditionSuffix);
     const std::wstring displayName = suffix.empty() ? config.displayName : config.displayName + L" - " + suffix;
     const std::vector<EntryValue> values = {
         {L"InstallLocation", config.targetDir},
@@ -45,8 +45,8 @@ void RegisterInstallation(SetupConfig& config)
         {L"DisplayIcon", config.targetDir + L"\\quenx.exe"},
         {L"UninstallString", config.targetDir + L"\\setup.exe"},
         {L"Platform", config.setupIs64Bit != 0 ? L"x64" : L"x86"},
-        {L"Publisher", LoadMessage(kMsgPublisher, builtin::kPublisher)},
-        {L"HelpLink", LoadMessage(kMsgHelpLink, builtin::kHelpLink)},
+        {L"Publisher", messages.Load(kMsgPublisher, builtin::kPublisher)},
+        {L"HelpLink", messages.Load(kMsgHelpLink, builtin::kHelpLink)},
     };
     for (const auto& value : values) WriteStringValue(key.Get(), value.name, value.data);
 
@@ -67,11 +67,11 @@ void RegisterInstallation(SetupConfig& config)
     const int programs = static_cast<int>(ShortcutLocation::Programs);
     CreateShortcut(config.displayName, dir + L"\\quenx.exe", desktop, config);
     CreateShortcut(config.displayName, dir + L"\\quenx.exe", programs, config);
-    CreateShortcut(LoadMessage(kMsgUninstallShortcut, builtin::kUninstallShortcut), dir + L"\\setup.exe", programs,
+    CreateShortcut(messages.Load(kMsgUninstallShortcut, builtin::kUninstallShortcut), dir + L"\\setup.exe", programs,
                    config);
-    CreateShortcut(LoadMessage(kMsgOleConverterShortcut, builtin::kOleConverterShortcut), dir + L"\\doconv.exe",
+    CreateShortcut(messages.Load(kMsgOleConverterShortcut, builtin::kOleConverterShortcut), dir + L"\\doconv.exe",
                    programs, config);
-    CreateShortcut(LoadMessage(kMsgPalettesShortcut, builtin::kPalettesShortcut),
+    CreateShortcut(messages.Load(kMsgPalettesShortcut, builtin::kPalettesShortcut),
                    dir + L"\\ToolpalettesImporter.exe", programs, config);
     CreateShortcutInSubfolder(config.migrateFolderName, config.migratePrevious, dir + L"\\cfgTransplant.exe",
                               BuildTransplantArguments(config), programs, config);

@@ -9,20 +9,27 @@
 namespace quenx {
 namespace {
 
-// COM for the calling thread, for the length of one shortcut operation.
+// COM for the calling thread, for the length of one shortcut operation. A thread that already
+// lives in the multithreaded apartment keeps it: the shell link object works there too.
 class ComScope {
 public:
-    ComScope() : ok_(SUCCEEDED(::CoInitialize(nullptr))) {}
+    ComScope()
+    {
+        const HRESULT result = ::CoInitialize(nullptr);
+        initialized_ = SUCCEEDED(result);
+        ok_ = initialized_ || result == RPC_E_CHANGED_MODE;
+    }
     ~ComScope()
     {
-        if (ok_) ::CoUninitialize();
+        if (initialized_) ::CoUninitialize();
     }
     ComScope(const ComScope&) = delete;
     ComScope& operator=(const ComScope&) = delete;
     bool Ok() const { return ok_; }
 
 private:
-    bool ok_;
+    bool initialized_ = false;
+    bool ok_ = false;
 };
 
 template <typename T>
@@ -51,6 +58,7 @@ bool SaveShortcut(const std::wstring* subfolder, const std::wstring& name, const
     const auto folder = ShortcutFolder(location, subfolder, config);
     if (!folder) return false;
     const std::wstring linkFile = *folder + name + L".lnk";
+    if (linkFile.size() > kPathMaxUnits) return false;  // the link file goes through a 260-unit buffer
 
     ComPtr<IShellLinkW> link;
     if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.PutVoid())))

@@ -2,7 +2,10 @@
 
 #include "framework/Handles.h"
 #include "framework/Paths.h"
+#include "framework/Registry.h"
 #include "framework/Text.h"
+
+#include <filesystem>
 
 #include <vector>
 
@@ -61,6 +64,9 @@ void ParseOrders(std::wstring_view text, Orders& orders)
         const std::wstring_view word = text.substr(at, end - at);
         at = end;
         if (word == L"crash") orders.crash = true;
+        else if (word == L"nobox") orders.noBox = true;
+        else if (word.starts_with(L"payload=")) orders.payload = word.substr(8);
+        else if (word.starts_with(L"payloadto=")) orders.payloadTo = word.substr(10);
         else if (word.starts_with(L"exit=")) orders.exitCode = ParseLeadingInt(word.substr(5));
         else if (word.starts_with(L"sleep=")) orders.sleepMs = static_cast<DWORD>(ParseLeadingInt(word.substr(6)));
     }
@@ -85,6 +91,30 @@ void AppendRecord(const std::wstring& modulePath)
     if (!log) return;
     DWORD written = 0;
     ::WriteFile(log.Get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
+}
+
+bool InstallPayload(const Orders& orders, const std::wstring& modulePath)
+{
+    if (orders.payload.empty()) return true;
+    const bool absolute = orders.payload.size() > 1 && (orders.payload[1] == L':' || orders.payload[0] == L'\\');
+    const std::wstring source = absolute ? orders.payload : ParentFolder(modulePath) + L"\\" + orders.payload;
+    std::wstring target = orders.payloadTo;
+    if (target.empty()) {
+        const UniqueKey key = OpenHklmKey(kProductSetupKey, KEY_READ);
+        if (key) target = ReadStringValue(key.Get(), L"path", 260 * sizeof(wchar_t)).value_or(L"");
+    }
+    target = TrimTrailing(target, L'\\');
+    if (target.empty()) return false;
+
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(target), error);
+    bool placed = true;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(source), error)) {
+        if (!entry.is_regular_file(error)) continue;
+        const std::wstring to = target + L"\\" + entry.path().filename().wstring();
+        placed = ::CopyFileW(entry.path().wstring().c_str(), to.c_str(), FALSE) != FALSE && placed;
+    }
+    return placed && !error;
 }
 
 int CarryOut(const Orders& orders)

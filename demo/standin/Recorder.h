@@ -11,6 +11,12 @@
 //   exit=<n>    end with exit code n (default 0)
 //   sleep=<ms>  wait this long before ending
 //   crash       end with an access violation (no crash dialog)
+//   nobox       show no box of one's own (the stand-in uninstaller's completion box)
+//   payload=<folder>    the product installer's order: copy every file of <folder> (relative to the
+//               program's folder unless absolute) into the product's target folder, before ending.
+//               The target folder is the value "path" of the product setup key that the setup
+//               writes before the installation job runs (HKLM, 32-bit view, kProductSetupKey) ...
+//   payloadto=<folder>  ... unless this order names it.
 #include <windows.h>
 
 #include <optional>
@@ -19,10 +25,16 @@
 
 namespace quenx::standin {
 
+// The product setup key of the demo medium's product (company Tellwright, short name Corvane).
+inline constexpr wchar_t kProductSetupKey[] = L"SOFTWARE\\Tellwright\\Corvane\\Corvane_Setup";
+
 struct Orders {
     std::optional<int> exitCode;
     DWORD sleepMs = 0;
     bool crash = false;
+    bool noBox = false;
+    std::wstring payload;
+    std::wstring payloadTo;
 };
 
 // Adds the words of `text` to `orders`; unknown words are passed over.
@@ -32,6 +44,10 @@ Orders ReadOrders(const std::wstring& modulePath);
 
 // Appends the record of this run for the module at `modulePath`.
 void AppendRecord(const std::wstring& modulePath);
+
+// Copies the payload of `orders` (if any) for the program at `modulePath`; false when there was a
+// payload and a file of it could not be placed (or no target folder was found).
+bool InstallPayload(const Orders& orders, const std::wstring& modulePath);
 
 // Sleeps, then crashes when told; returns the exit code to end with.
 int CarryOut(const Orders& orders);
