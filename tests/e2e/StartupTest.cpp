@@ -194,6 +194,7 @@ TEST_F(StartupTest, CommandLineChoosesTheRoad)
         const wchar_t* arguments;
         const wchar_t* box;  // nullptr: a quiet road, no box at all
         const char* why;
+        int exitCode = kExitRoadNotBuilt;
     } cases[] = {
         {L"", L"The installation wizard is not available in this build of the setup.", "no options"},
         {L"hello world", L"The installation wizard is not available in this build of the setup.", "no option words"},
@@ -201,11 +202,12 @@ TEST_F(StartupTest, CommandLineChoosesTheRoad)
          "quiet=0"},
         {L"TARGETDIR=\"C:\\Program Files\\X\"", nullptr, "an option without quiet is quiet"},
         {L"quiet=1", nullptr, "quiet installation"},
-        {L"Uninstall=1", nullptr, "quiet uninstall"},
+        // The removal road runs: the default folder holds no uninstaller to start.
+        {L"Uninstall=1", nullptr, "quiet uninstall", kExitRemovalFailed},
     };
     for (const auto& c : cases) {
         const auto run = Run(c.arguments);
-        EXPECT_EQ(run.exitCode, static_cast<DWORD>(kExitRoadNotBuilt)) << c.why;
+        EXPECT_EQ(run.exitCode, static_cast<DWORD>(c.exitCode)) << c.why;
         if (c.box) {
             ASSERT_EQ(run.boxes.size(), 1u) << c.why;
             EXPECT_EQ(run.boxes[0].text, c.box) << c.why;
