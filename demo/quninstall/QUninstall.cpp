@@ -85,7 +85,8 @@ int Run(const std::wstring& self, const standin::Orders& orders)
     const auto bytes = ReadWholeFile(logPath);
     if (!bytes) {
         WriteReport(folder, report + L"missing\tlog\t" + logPath + L"\r\n");
-        if (showBox) ShowMessageBox(nullptr, L"Nothing was removed: install.log was not found.", kCaption, MB_OK | MB_ICONERROR);
+        if (showBox)
+            ShowMessageBox(nullptr, L"Nothing was removed: install.log was not found.", kCaption, MB_OK | MB_ICONERROR);
         return kExitNoLog;
     }
 

@@ -48,7 +48,8 @@ Outcome DeleteKeyStep(const std::wstring& key)
 
 size_t Depth(const std::wstring& path)
 {
-    return static_cast<size_t>(std::count_if(path.begin(), path.end(), [](wchar_t c) { return c == L'\\' || c == L'/'; }));
+    return static_cast<size_t>(
+        std::count_if(path.begin(), path.end(), [](wchar_t c) { return c == L'\\' || c == L'/'; }));
 }
 
 // The paths of `kind` in log order, each once.

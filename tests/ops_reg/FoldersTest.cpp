@@ -1,6 +1,7 @@
 // Folder creation level by level (journalled in install.log), existence and emptiness tests, shell folders.
 #include "ops/Folders.h"
 
+#include "tests/ops_reg/LogLines.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,7 @@
 namespace quenx {
 namespace {
 
-const std::string kBreak = "\r\r\n";
-
-std::string FolderLines(const std::wstring& folder)
-{
-    const std::string narrow(folder.begin(), folder.end());  // the scratch paths are ASCII
-    return kBreak + "CreateDirectory: \"" + narrow + "\" (0)" + kBreak + "CreateDirectory: \"" + narrow + "\" created";
-}
+using test::FolderLines;
 
 bool IsFolder(const std::wstring& path)
 {

@@ -6,6 +6,7 @@
 #include "framework/Registry.h"
 #include "ops/Folders.h"
 #include "tests/support/ShortcutPlaces.h"
+#include "tests/ops_reg/LogLines.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,27 +16,9 @@
 namespace quenx {
 namespace {
 
-const std::string kBreak = "\r\r\n";
-
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());  // the tests' paths and names are ASCII
-}
-
-std::string Line(const std::wstring& text)
-{
-    return kBreak + Narrow(text);
-}
-
-std::string FolderLines(const std::wstring& folder)
-{
-    return Line(L"CreateDirectory: \"" + folder + L"\" (0)") + Line(L"CreateDirectory: \"" + folder + L"\" created");
-}
-
-std::string ShortcutLine(const std::wstring& link, const std::wstring& target)
-{
-    return Line(L"CreateShortCut: out: \"" + link + L"\", in: \"" + target + L" \", icon: ,0, sw=0, hk=0");
-}
+using test::FolderLines;
+using test::Narrow;
+using test::ShortcutLine;
 
 struct StoredValue {
     DWORD type = 0;
@@ -58,7 +41,8 @@ std::map<std::wstring, StoredValue> ReadValues(const std::wstring& path)
         DWORD type = 0;
         if (::RegEnumValueW(key.Get(), i, name, &nameLength, nullptr, &type, data, &size) != ERROR_SUCCESS) break;
         StoredValue value{type, {}, size};
-        if (size >= sizeof(wchar_t)) value.data.assign(reinterpret_cast<const wchar_t*>(data), size / sizeof(wchar_t) - 1);
+        if (size >= sizeof(wchar_t))
+            value.data.assign(reinterpret_cast<const wchar_t*>(data), size / sizeof(wchar_t) - 1);
         values[name] = value;
     }
     return values;
@@ -94,14 +78,15 @@ protected:
     {
         const std::wstring head = L"\"HKEY_LOCAL_MACHINE\\" + key + L"\" ";
         auto reg = [&](const wchar_t* name, const std::wstring& data) {
-            return Line(L"WriteRegStr: " + head + L"\"" + name + L"\"=\"" + data + L"\"");
+            return test::LogLine(L"WriteRegStr: " + head + L"\"" + name + L"\"=\"" + data + L"\"");
         };
         const std::wstring product = places_.ProductFolder();
         const std::wstring migrate = product + L"\\" + config.migrateFolderName;
         std::string log = reg(L"DisplayName", config.displayName) + reg(L"InstallLocation", target_.Path()) +
                           reg(L"DisplayIcon", Dir(L"\\quenx.exe")) + reg(L"UninstallString", Dir(L"\\setup.exe")) +
                           reg(L"Platform", L"x64") + reg(L"Publisher", texts.at(1997)) +
-                          reg(L"HelpLink", texts.at(1998)) + Line(L"WriteRegDWORD: " + head + L"\"Version\"=\"56\"");
+                          reg(L"HelpLink", texts.at(1998)) +
+                          test::LogLine(L"WriteRegDWORD: " + head + L"\"Version\"=\"56\"");
         log += ShortcutLine(places_.Desktop() + L"\\" + config.displayName + L".lnk", Dir(L"\\quenx.exe"));
         log += FolderLines(product) + ShortcutLine(InProduct(config.displayName), Dir(L"\\quenx.exe"));
         log += ShortcutLine(InProduct(texts.at(2008)), Dir(L"\\setup.exe"));
@@ -110,8 +95,8 @@ protected:
         log += FolderLines(migrate) + ShortcutLine(migrate + L"\\Previous.lnk", Dir(L"\\cfgTransplant.exe"));
         log += ShortcutLine(migrate + L"\\Export.lnk", Dir(L"\\cfgrestore.exe"));
         log += ShortcutLine(migrate + L"\\Import.lnk", Dir(L"\\cfgrestore.exe"));
-        log += Line(L"File: overwriteflag=4, allowskipfilesflag=0, name=\"QUninstall\"");
-        log += Line(L"File: wrote 341000 to \"" + Dir(L"\\QUninstall") + L"\"");
+        log += test::LogLine(L"File: overwriteflag=4, allowskipfilesflag=0, name=\"QUninstall\"");
+        log += test::LogLine(L"File: wrote 341000 to \"" + Dir(L"\\QUninstall") + L"\"");
         return log;
     }
 
@@ -237,8 +222,8 @@ TEST_F(RegistrationTest, EmptyMigrationNamesPutThreeDotLnksInTheProductFolder)
     RegisterInstallation(config, shipped);
     const std::wstring logged = places_.ProductFolder() + L"\\\\.lnk";
     const std::string log = Log();
-    EXPECT_NE(log.find(ShortcutLine(logged, Dir(L"\\cfgTransplant.exe")) + ShortcutLine(logged, Dir(L"\\cfgrestore.exe")) +
-                       ShortcutLine(logged, Dir(L"\\cfgrestore.exe"))),
+    EXPECT_NE(log.find(ShortcutLine(logged, Dir(L"\\cfgTransplant.exe")) +
+                       ShortcutLine(logged, Dir(L"\\cfgrestore.exe")) + ShortcutLine(logged, Dir(L"\\cfgrestore.exe"))),
               std::string::npos);
     // No folder of its own for the migration tools; the last shortcut replaced the earlier ones.
     EXPECT_EQ(log.find(FolderLines(places_.ProductFolder() + L"\\")), std::string::npos);

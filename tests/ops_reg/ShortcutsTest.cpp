@@ -4,6 +4,7 @@
 
 #include "ops/Folders.h"
 #include "tests/support/ShortcutPlaces.h"
+#include "tests/ops_reg/LogLines.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,24 +17,9 @@
 namespace quenx {
 namespace {
 
-const std::string kBreak = "\r\r\n";
-
-std::string Narrow(const std::wstring& text)
-{
-    return std::string(text.begin(), text.end());  // the tests' paths and names are ASCII
-}
-
-std::string FolderLines(const std::wstring& folder)
-{
-    return kBreak + "CreateDirectory: \"" + Narrow(folder) + "\" (0)" + kBreak + "CreateDirectory: \"" +
-           Narrow(folder) + "\" created";
-}
-
-std::string ShortcutLine(const std::wstring& link, const std::wstring& target)
-{
-    return kBreak + "CreateShortCut: out: \"" + Narrow(link) + "\", in: \"" + Narrow(target) +
-           " \", icon: ,0, sw=0, hk=0";
-}
+using test::FolderLines;
+using test::Narrow;
+using test::ShortcutLine;
 
 class ShortcutsTest : public ::testing::Test {
 protected:
@@ -142,7 +128,8 @@ TEST_F(ShortcutsTest, EmptySubfolderAndNameGiveADotLnkInTheProductFolder)
     ASSERT_TRUE(CreateShortcutInSubfolder(L"", L"", target, L"/i", 2, config));
     const std::wstring logged = places_.ProductFolder() + L"\\\\.lnk";  // as formed: the empty subfolder's separator
     ExpectLink(places_.ProductFolder() + L"\\.lnk", target, L"/i", target_.Path());  // the later one replaced it
-    EXPECT_EQ(Log(), FolderLines(places_.ProductFolder()) + ShortcutLine(logged, target) + ShortcutLine(logged, target));
+    EXPECT_EQ(Log(),
+              FolderLines(places_.ProductFolder()) + ShortcutLine(logged, target) + ShortcutLine(logged, target));
 }
 
 TEST_F(ShortcutsTest, LinkThatCannotBeSavedIsNotLogged)

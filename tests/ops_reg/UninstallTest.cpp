@@ -161,7 +161,8 @@ TEST_F(UninstallTest, RemovalRunsItsStepsCopiesAndStartsTheUninstallerFromTemp)
 {
     Install();
     // Copies of an earlier removal are overwritten.
-    for (const wchar_t* name : {L"QUninstall.exe", L"install.log", L"IntallerRes.dll"}) test::WriteBytes(TempFile(name), "old");
+    for (const wchar_t* name : {L"QUninstall.exe", L"install.log", L"IntallerRes.dll"})
+        test::WriteBytes(TempFile(name), "old");
 
     EXPECT_TRUE(UninstallProduct(config, WatchedParts()));
     ExpectWindowEnded();

@@ -42,7 +42,8 @@ TEST(UninstallLogReader, EveryLineKindTheSetupWrites)
     const std::wstring key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvane2020_en_us";
     const std::vector<Case> cases{
         {L"CreateDirectory: \"C:\\P\\Tellwright\" (0)", std::nullopt},
-        {L"CreateDirectory: \"C:\\P\\Tellwright\" created", LogEntry{EntryKind::FolderCreated, L"C:\\P\\Tellwright", {}}},
+        {L"CreateDirectory: \"C:\\P\\Tellwright\" created",
+         LogEntry{EntryKind::FolderCreated, L"C:\\P\\Tellwright", {}}},
         {L"CreateShortCut: out: \"C:\\D\\Corvane.lnk\", in: \"C:\\P\\quenx.exe \", icon: ,0, sw=0, hk=0",
          LogEntry{EntryKind::Shortcut, L"C:\\D\\Corvane.lnk", {}}},
         {L"WriteRegStr: \"HKEY_LOCAL_MACHINE\\" + key + L"\" \"DisplayName\"=\"Corvane \"2020\"\"",
@@ -59,7 +60,8 @@ TEST(UninstallLogReader, EveryLineKindTheSetupWrites)
         {L"File: wrote 1 to \"", std::nullopt},
         {L"CreateDirectory: \"C:\\P", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(quninstall::ParseLogLine(c.line), c.entry) << std::string(c.line.begin(), c.line.end());
+    for (const auto& c : cases)
+        EXPECT_EQ(quninstall::ParseLogLine(c.line), c.entry) << std::string(c.line.begin(), c.line.end());
 }
 
 // A registration on the isolated registry, then the uninstaller's undo in this process.
@@ -99,7 +101,9 @@ TEST(UninstallUndo, UndoesAWholeRegistration)
     std::vector<std::wstring> folders;
     for (const auto& step : steps)
         if (step.kind == L"folder") folders.push_back(step.what);
-    auto at = [&](const std::wstring& folder) { return std::find(folders.begin(), folders.end(), folder) - folders.begin(); };
+    auto at = [&](const std::wstring& folder) {
+        return std::find(folders.begin(), folders.end(), folder) - folders.begin();
+    };
     ASSERT_EQ(folders.size(), 4u);
     EXPECT_LT(at(places.ProductFolder() + L"\\Migrate"), at(places.ProductFolder()));
     EXPECT_LT(at(common / L"Tellwright\\Shared"), at(common / L"Tellwright"));
@@ -107,8 +111,11 @@ TEST(UninstallUndo, UndoesAWholeRegistration)
         // "Version" exists only in the log; the folder with a file of its own stays.
         const bool logOnly = step.what.ends_with(L"\"Version\"");
         const bool kept = step.what == common / L"Tellwright";
-        EXPECT_EQ(step.outcome, logOnly ? Outcome::Absent : kept ? Outcome::Kept : Outcome::Removed)
-            << std::string(step.kind.begin(), step.kind.end()) << " " << std::string(step.what.begin(), step.what.end());
+        EXPECT_EQ(step.outcome, logOnly ? Outcome::Absent
+                                : kept  ? Outcome::Kept
+                                        : Outcome::Removed)
+            << std::string(step.kind.begin(), step.kind.end()) << " "
+            << std::string(step.what.begin(), step.what.end());
     }
 }
 

@@ -86,7 +86,8 @@ void ScopedShortcutPlaces::RemoveAll() const
 {
     if (name_.empty()) return;
     std::error_code ignored;
-    if (!Desktop().empty()) std::filesystem::remove(std::filesystem::path(Desktop() + L"\\" + name_ + L".lnk"), ignored);
+    if (!Desktop().empty())
+        std::filesystem::remove(std::filesystem::path(Desktop() + L"\\" + name_ + L".lnk"), ignored);
     if (!QuickLaunch().empty())
         std::filesystem::remove(std::filesystem::path(QuickLaunch() + L"\\" + name_ + L".lnk"), ignored);
     if (!Programs().empty()) std::filesystem::remove_all(std::filesystem::path(ProductFolder()), ignored);
