@@ -1,7 +1,9 @@
 // The installation job and the quiet installation against real stand-in programs and real
 // Windows Installer packages: which children run, in which order, with which command lines, and
 // what the progress page is told.
+#include "app/CommandLine.h"
 #include "app/InstalledState.h"
+#include "framework/Registry.h"
 #include "app/MessageTable.h"
 #include "framework/Paths.h"
 #include "job/InstallJob.h"
@@ -229,6 +231,86 @@ TEST_F(InstallJobTest, InstallThreadRunsTheJobAndEndsOnQuit)
     ::PostThreadMessageW(thread.threadId, WM_QUIT, 0, 0);
     EXPECT_EQ(::WaitForSingleObject(thread.handle.Get(), 10000), WAIT_OBJECT_0);
     TheSetupConfig() = saved;
+}
+
+} // namespace
+} // namespace quenx
+
+namespace quenx {
+namespace {
+
+class QuietInstallTest : public InstallJobTest {
+protected:
+    bool RunQuiet(const std::wstring& arguments)
+    {
+        CommandLineOptions options;
+        ParseCommandLine(L"\"Setup.exe\" " + arguments, options);
+        return RunQuietInstall(config_, options, medium_.Path());
+    }
+};
+
+TEST_F(QuietInstallTest, DifferencesFromTheWizardJob)
+{
+    struct Case {
+        SetupMode mode;
+        const wchar_t* num;  // nullptr: no NUM option
+        Names children;
+        const char* why;
+    } cases[] = {
+        {SetupMode::Install, nullptr,
+         {L"vc_redist.x64.exe", L"quenx_global.exe", L"quenx_local.exe", L"quenx_help.exe", L"mivoinst_x64.exe",
+          L"dwgthumb.dll", L"quenx.exe", L"WriteRegister_x64.exe"},
+         "Install: one runtime, collaboration after help, COM server with NUM from Setup.ini (1), writer"},
+        {SetupMode::Modify, L"2",
+         {L"vc_redist.x64.exe", L"mivoinst_x64.exe", L"quenx_global.exe", L"quenx_local.exe", L"quenx_help.exe",
+          L"dwgthumb.dll", L"WriteRegister_x64.exe"},
+         "Modify: collaboration first; NUM=2: no COM server"},
+        {SetupMode::Remove, L"44",
+         {L"vc_redist.x64.exe", L"quenx_global.exe", L"quenx_local.exe", L"quenx_help.exe", L"dwgthumb.dll",
+          L"quenx.exe", L"WriteRegister_x64.exe"},
+         "Remove: no collaboration; NUM=44 registers the COM server"},
+    };
+    config_.setupIs64Bit = 1;
+    for (const auto& c : cases) {
+        config_.mode = c.mode;
+        config_.num = 1;
+        std::filesystem::remove(log_.Path());
+        std::wstring arguments = L"quiet=1";
+        if (c.num) arguments += std::wstring(L" NUM=") + c.num;
+        EXPECT_TRUE(RunQuiet(arguments)) << c.why;
+        EXPECT_EQ(ChildNames(), c.children) << c.why;
+    }
+    // No registration: no uninstall entry, no shortcuts, nothing logged by the registration.
+    EXPECT_FALSE(registry_.KeyExists(UninstallKeyPath(config_)));
+    const auto programs = GetCommonProgramsFolder();
+    ASSERT_TRUE(programs);
+    EXPECT_FALSE(PathExists(*programs + L"\\" + config_.displayName));
+    EXPECT_TRUE(boxes_.Calls().empty());
+}
+
+TEST_F(QuietInstallTest, TargetFolderOptionAndProductKey)
+{
+    config_.setupIs64Bit = 1;
+    test::ScopedFolder other;
+    test::PlaceStandIn(other.Path(), L"quenx.exe");
+    EXPECT_TRUE(RunQuiet(L"quiet=1 TARGETDIR=\"" + other.Path() + L"\\\\\" NUM=12abc"));
+    EXPECT_EQ(config_.targetDir, other.Path());
+    EXPECT_EQ(config_.num, 12);
+    EXPECT_EQ(CommandLineOf(L"mivoinst_x64.exe"), L"\"" + medium_ / L"files\\mivoinst_x64.exe\" /S /D=" + other.Path());
+    EXPECT_TRUE(FileExists(other / L"Setup.ini"));
+    // The product key names the folder, without quotes or backslashes.
+    UniqueKey key = OpenHklmKey(ProductKeyPath(config_), KEY_READ);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(ReadStringValue(key.Get(), L"path", 520).value_or(L"?"), other.Path());
+    EXPECT_EQ(CommandLineOf(L"quenx.exe"), L"(not run)") << "NUM=12: no COM server";
+}
+
+TEST_F(QuietInstallTest, FailingMsxmlEndsTheQuietRun)
+{
+    config_.setupIs64Bit = 0;
+    test::PlacePackage(medium_ / L"Msi", L"failing.msi", L"msxml6.msi");
+    EXPECT_FALSE(RunQuiet(L"quiet=1"));
+    EXPECT_EQ(ChildNames(), (Names{L"vc_redist.x86.exe", L"vc_redist.x64.exe"}));
 }
 
 } // namespace
