@@ -12,7 +12,6 @@
 // handling, or Default() to run the default handling at once. Each entry names its handler's signature.
 #include "framework/Window.h"
 
-#include <windowsx.h>
 
 #define BEGIN_MSG_MAP(theClass)                                      \
 public:                                                              \
@@ -36,7 +35,7 @@ public:                                                              \
         if (m.handled) return true;                                  \
     }
 
-#define QUENX_MSG_POINT(lp) POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}
+#define QUENX_MSG_POINT(lp) POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))}
 
 // LRESULT func(WPARAM, LPARAM)
 #define MESSAGE_HANDLER(messageId, func) QUENX_MSG_ENTRY(m.id == (messageId), m.result = func(m.wParam, m.lParam))
