@@ -690,12 +690,13 @@ def page_finish_workspace(classic):
 
 
 def track_tile():
-    """The empty part of the progress bar: a light track with a faint diagonal hatch (8-bit, tiles both ways)."""
-    c = Canvas(8, 8, (0xDD, 0xE6, 0xF0))
+    """The empty part of the progress bar: a muted blue-grey track with a faint diagonal hatch, dark enough
+    for the white caption (8-bit, tiles both ways)."""
+    c = Canvas(8, 8, (0x8F, 0xA6, 0xC0))
     for y in range(8):
         for x in range(8):
             if (x + y) % 8 in (0, 1):
-                c.blend(x, y, (0xC8, 0xD5, 0xE4), 1.0)
+                c.blend(x, y, (0x84, 0x9C, 0xB8), 1.0)
     return c
 
 
