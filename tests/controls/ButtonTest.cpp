@@ -21,21 +21,6 @@ constexpr COLORREF kNormalBack = RGB(10, 20, 30);
 constexpr COLORREF kOverBack = RGB(40, 200, 90);
 constexpr COLORREF kText = RGB(250, 0, 250);
 
-// A page that counts the clicks it receives.
-class CButtonPage : public CBitmapDialog {
-public:
-    CButtonPage() : CBitmapDialog(IDD_TEST_PAGE) {}
-    int clicks = 0;
-
-    BEGIN_MSG_MAP(CButtonPage)
-        COMMAND_RANGE_HANDLER(IDC_T_STATIC, IDC_T_ROW, OnCommand)
-        CHAIN_MSG_MAP(CBitmapDialog)
-    END_MSG_MAP()
-
-private:
-    void OnCommand(UINT) { ++clicks; }
-};
-
 // Pixels of a clearly blue hue (the brand colours of the icons).
 int BluePixels(const Image& image, const RECT& area)
 {
@@ -73,7 +58,7 @@ protected:
     }
     static RECT IconArea(const Image& image) { return RECT{0, 0, 30, image.height}; }
 
-    CButtonPage page;
+    test::CRecordingPage page;
 };
 
 TEST_F(ButtonTest, SubclassingRecordsTheTypeAndMakesTheButtonOwnerDrawn)
@@ -122,7 +107,7 @@ TEST_F(ButtonTest, CheckBoxKeepsItsCheckedStateAndClicksReachThePage)
     EXPECT_EQ(check->checked, 1);
     check->SendMessage(BM_CLICK);
     EXPECT_EQ(check->checked, 0);
-    EXPECT_EQ(page.clicks, 2);
+    EXPECT_EQ(page.Count(IDC_T_ICONCHECK, BN_CLICKED), 2);
 
     // A component row created with the push-button style is not a check box.
     auto row = Bind(IDC_T_ROW);
@@ -130,7 +115,7 @@ TEST_F(ButtonTest, CheckBoxKeepsItsCheckedStateAndClicksReachThePage)
     EXPECT_EQ(row->checked, 0);
     row->SendMessage(BM_CLICK);
     EXPECT_EQ(row->checked, 0);
-    EXPECT_EQ(page.clicks, 3);
+    EXPECT_EQ(page.Count(IDC_T_ROW, BN_CLICKED), 1);
 }
 
 TEST_F(ButtonTest, CheckedCheckBoxDrawsPressedWithoutMovingItsIcon)

@@ -48,6 +48,11 @@ void ShowTestWindow(HWND window, int width, int height)
     PumpMessages(std::chrono::milliseconds(30));
 }
 
+int CRecordingPage::Count(int id, int code) const
+{
+    return static_cast<int>(std::count(commands.begin(), commands.end(), std::make_pair(id, code)));
+}
+
 RECT ChildRect(HWND child)
 {
     RECT rect{};

@@ -1,10 +1,15 @@
 #pragma once
 // What the skinned-control tests share: the test resource module as the resource handle, test
 // windows placed in one spot of the screen, and a DPI scale for one test.
+#include "controls/BitmapDialog.h"
 #include "controls/Dpi.h"
+#include "tests/controls/ControlsTestRes.h"
 #include "tests/support/WindowCapture.h"
 
 #include <windows.h>
+
+#include <utility>
+#include <vector>
 
 namespace quenx::test {
 
@@ -19,6 +24,27 @@ public:
     ~ScopedDpiScale() { SetDpiScale(0.0); }
     ScopedDpiScale(const ScopedDpiScale&) = delete;
     ScopedDpiScale& operator=(const ScopedDpiScale&) = delete;
+};
+
+// A skinned test page that records the commands its controls send (and handles them as usual).
+class CRecordingPage : public CBitmapDialog {
+public:
+    explicit CRecordingPage(UINT templateId = IDD_TEST_PAGE) : CBitmapDialog(templateId) {}
+    std::vector<std::pair<int, int>> commands;  // control id, notification code
+    int Count(int id, int code) const;
+
+    BEGIN_MSG_MAP(CRecordingPage)
+        MESSAGE_HANDLER(WM_COMMAND, OnCommand)
+        CHAIN_MSG_MAP(CBitmapDialog)
+    END_MSG_MAP()
+
+private:
+    LRESULT OnCommand(WPARAM wParam, LPARAM)
+    {
+        commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        SetMsgHandled(false);
+        return 0;
+    }
 };
 
 // The rectangle of a child control in its parent's client coordinates.

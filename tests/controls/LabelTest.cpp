@@ -18,21 +18,6 @@ using test::Image;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGrey = RGB(125, 125, 125);
 
-// A page without a picture (its background is the dialog colour) that records label clicks.
-class CLabelPage : public CBitmapDialog {
-public:
-    CLabelPage() : CBitmapDialog(IDD_TEST_PAGE) {}
-    int clicked = 0;
-
-    BEGIN_MSG_MAP(CLabelPage)
-        COMMAND_HANDLER(IDC_T_LABEL, STN_CLICKED, OnLabelClicked)
-        CHAIN_MSG_MAP(CBitmapDialog)
-    END_MSG_MAP()
-
-private:
-    void OnLabelClicked() { ++clicked; }
-};
-
 struct TextGeometry {
     int y = 0;       // top of the text
     int height = 0;  // character height
@@ -66,7 +51,7 @@ protected:
         return CaptureClient(label.Hwnd());
     }
 
-    CLabelPage page;
+    test::CRecordingPage page;  // no picture: the background is the dialog colour
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
 };
 
@@ -169,7 +154,7 @@ TEST_F(LabelTest, LabelsNotifyClicksTakeThePageFontAndShowTheirCursor)
 
     label.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     label.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-    EXPECT_GE(page.clicked, 1) << "STN_CLICKED reaches the page";
+    EXPECT_GE(page.Count(IDC_T_LABEL, STN_CLICKED), 1) << "STN_CLICKED reaches the page";
 
     const auto query = [&] {
         return label.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(label.Hwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
