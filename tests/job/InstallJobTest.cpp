@@ -6,6 +6,7 @@
 #include "framework/Registry.h"
 #include "app/MessageTable.h"
 #include "framework/Paths.h"
+#include "framework/Text.h"
 #include "job/InstallJob.h"
 #include "job/InstallMessages.h"
 #include "job/InstallThread.h"
@@ -96,6 +97,13 @@ protected:
         for (const auto& record : log_.Records())
             if (record.name == name) return record.commandLine;
         return L"(not run)";
+    }
+    // What the boxes said, for failure messages.
+    std::string BoxTexts() const
+    {
+        std::string texts;
+        for (const auto& call : boxes_.Calls()) texts += "\nbox: " + WideToUtf8(call.text);
+        return texts;
     }
     std::vector<UINT> RunJob()
     {
@@ -278,7 +286,7 @@ TEST_F(QuietInstallTest, DifferencesFromTheWizardJob)
         std::wstring arguments = L"quiet=1";
         if (c.num) arguments += std::wstring(L" NUM=") + c.num;
         EXPECT_TRUE(RunQuiet(arguments)) << c.why;
-        EXPECT_EQ(ChildNames(), c.children) << c.why;
+        EXPECT_EQ(ChildNames(), c.children) << c.why << BoxTexts();
     }
     // No registration: no uninstall entry, no shortcuts, nothing logged by the registration.
     EXPECT_FALSE(registry_.KeyExists(UninstallKeyPath(config_)));
