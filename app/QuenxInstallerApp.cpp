@@ -155,7 +155,10 @@ int CQuenxInstallerApp::ResolveEditionConflict(EditionVerdict verdict)
 int CQuenxInstallerApp::RunChosenRoad()
 {
     SetupConfig& config = TheSetupConfig();
-    switch (SelectRoad(options)) {
+    const Road road = SelectRoad(options);
+    // Nobody watches a quiet run: its boxes answer themselves, its exit code tells the outcome.
+    SetUnattended(road != Road::Interactive);
+    switch (road) {
     case Road::QuietUninstall: {
         const auto target = options.find(L"TARGETDIR");
         if (target != options.end()) config.targetDir = UnquoteFolderOption(target->second);

@@ -1,5 +1,6 @@
 #include "app/Roads.h"
 
+#include "job/InstallJob.h"
 #include "online/AdRequest.h"
 
 namespace quenx {
@@ -12,9 +13,9 @@ RoadOutcome RunRemovalRoad(SetupConfig&)
     return RoadOutcome::NotBuilt;
 }
 
-RoadOutcome RunQuietInstallRoad(SetupConfig&, CommandLineOptions&)
+RoadOutcome RunQuietInstallRoad(SetupConfig& config, CommandLineOptions& options)
 {
-    return RoadOutcome::NotBuilt;
+    return RunQuietInstall(config, options) ? RoadOutcome::Succeeded : RoadOutcome::Failed;
 }
 
 RoadOutcome RunMaintenanceRoad(SetupConfig&)

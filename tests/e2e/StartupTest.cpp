@@ -49,6 +49,8 @@ protected:
     {
         DeleteMachineTree(kNdpParent, L"NET Framework Setup");
         DeleteMachineTree(kUninstallParent, kEntryName);
+        // A quiet installation that got under way has written the product key.
+        DeleteMachineTree(L"SOFTWARE\\Tellwright", L"Corvane");
     }
 
     void WriteIni(const std::wstring& setupSection = L"")
@@ -148,7 +150,7 @@ TEST_F(StartupTest, RunningProductAsksRetryOrCancel)
                                                        return IDRETRY;
                                                    });
     ASSERT_EQ(resumed.boxes.size(), 1u);
-    EXPECT_EQ(resumed.exitCode, static_cast<DWORD>(kExitRoadNotBuilt));
+    EXPECT_EQ(resumed.exitCode, static_cast<DWORD>(kExitInstallFailed)) << "the quiet installation ran (and failed)";
 }
 
 TEST_F(StartupTest, EditionConflicts)
@@ -190,22 +192,27 @@ TEST_F(StartupTest, SameEditionInstalledGoesToMaintenance)
 TEST_F(StartupTest, CommandLineChoosesTheRoad)
 {
     WriteIni();
+    // The medium holds no packages: a quiet installation fails (without a box), a quiet removal
+    // finds no uninstaller.
     struct Case {
         const wchar_t* arguments;
         const wchar_t* box;  // nullptr: a quiet road, no box at all
+        int exitCode;
         const char* why;
     } cases[] = {
-        {L"", L"The installation wizard is not available in this build of the setup.", "no options"},
-        {L"hello world", L"The installation wizard is not available in this build of the setup.", "no option words"},
+        {L"", L"The installation wizard is not available in this build of the setup.", kExitRoadNotBuilt,
+         "no options"},
+        {L"hello world", L"The installation wizard is not available in this build of the setup.", kExitRoadNotBuilt,
+         "no option words"},
         {L"quiet=0 TARGETDIR=C:\\x", L"The installation wizard is not available in this build of the setup.",
-         "quiet=0"},
-        {L"TARGETDIR=\"C:\\Program Files\\X\"", nullptr, "an option without quiet is quiet"},
-        {L"quiet=1", nullptr, "quiet installation"},
-        {L"Uninstall=1", nullptr, "quiet uninstall"},
+         kExitRoadNotBuilt, "quiet=0"},
+        {L"TARGETDIR=\"C:\\Program Files\\X\"", nullptr, kExitInstallFailed, "an option without quiet is quiet"},
+        {L"quiet=1", nullptr, kExitInstallFailed, "quiet installation"},
+        {L"Uninstall=1", nullptr, kExitRoadNotBuilt, "quiet uninstall"},
     };
     for (const auto& c : cases) {
         const auto run = Run(c.arguments);
-        EXPECT_EQ(run.exitCode, static_cast<DWORD>(kExitRoadNotBuilt)) << c.why;
+        EXPECT_EQ(run.exitCode, static_cast<DWORD>(c.exitCode)) << c.why;
         if (c.box) {
             ASSERT_EQ(run.boxes.size(), 1u) << c.why;
             EXPECT_EQ(run.boxes[0].text, c.box) << c.why;

@@ -11,6 +11,7 @@
 #include "job/InstallMessages.h"
 #include "job/InstallThread.h"
 #include "ops/Folders.h"
+#include "tests/support/Medium.h"
 #include "tests/support/MessageSink.h"
 #include "tests/support/StandIns.h"
 #include "tests/support/TestSupport.h"
@@ -24,38 +25,12 @@ namespace {
 
 using Names = std::vector<std::wstring>;
 
-constexpr const wchar_t* kMediumPrograms[] = {
-    L"Msi\\WindowsInstaller-KB893803-v2-x86.exe", L"Msi\\vc_redist.x86.exe", L"Msi\\vcredist_x86_10.exe",
-    L"Msi\\vc_redist.x64.exe", L"Msi\\vcredist_x64_10.exe", L"files\\quenx_global.exe", L"files\\quenx_local.exe",
-    L"files\\quenx_help.exe", L"files\\mivoinst_x86.exe", L"files\\mivoinst_x64.exe", L"files\\WriteRegister.exe",
-    L"files\\WriteRegister_x64.exe", L"files\\ExpressTools.exe", L"QUninstall.exe",
-};
-
-// Removes a Windows Installer product the job installed from the prefix.
-void RemovePackage(const std::wstring& path)
-{
-    if (!FileExists(path)) return;
-    using InstallProductFn = UINT(WINAPI*)(LPCWSTR, LPCWSTR);
-    HMODULE msi = LoadSystemLibrary(L"msi.dll");
-    auto install = reinterpret_cast<InstallProductFn>(
-        reinterpret_cast<void*>(::GetProcAddress(msi, "MsiInstallProductW")));
-    if (install) install(path.c_str(), L"REMOVE=ALL");
-    if (msi) ::FreeLibrary(msi);
-}
-
 class InstallJobTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         const std::wstring m = medium_.Path();
-        for (const wchar_t* program : kMediumPrograms) {
-            const std::wstring path = m + L"\\" + program;
-            test::PlaceStandIn(ParentFolder(path), path.substr(path.find_last_of(L'\\') + 1));
-        }
-        test::PlacePackage(m + L"\\Msi", L"msxml6.msi", L"msxml6.msi");
-        test::PlacePackage(m + L"\\Msi", L"msxml6_x64.msi", L"msxml6_x64.msi");
-        test::PlacePackage(m + L"\\Msi", L"VizeRovarera_x86.msi", L"VizeRovarera_x86.msi");
-        test::CopyInto(test::TestProgramFolder() + L"\\IntallerRes.dll", m + L"\\IntallerRes.dll");
+        test::LayOutMedium(m);
         test::CopyInto(test::TestProgramFolder() + L"\\IntallerRes.dll", m + L"\\Setup.exe");  // any file will do
         test::WriteAnsiFile(m + L"\\Setup.ini", L"[SETUP]\r\nCLASSIC=0\r\n[sub1]\r\ncheck=0\r\n");
         // What the product installers would have placed.
@@ -75,8 +50,7 @@ protected:
 
     void TearDown() override
     {
-        for (const wchar_t* package : {L"msxml6.msi", L"msxml6_x64.msi", L"VizeRovarera_x86.msi"})
-            RemovePackage(medium_ / (std::wstring(L"Msi\\") + package));
+        test::RemoveMediumPackages(medium_.Path());
         std::error_code ignored;
         if (auto programs = GetCommonProgramsFolder())
             std::filesystem::remove_all(*programs + L"\\" + config_.displayName, ignored);
