@@ -177,10 +177,7 @@ int CQuenxInstallerApp::RunChosenRoad()
     }
 
     const RoadOutcome outcome = RunInstallRoad(config);
-    if (outcome == RoadOutcome::NotBuilt) {
-        ReportRoadNotBuilt(L"installation wizard");
-        return kExitRoadNotBuilt;
-    }
+    if (outcome == RoadOutcome::NotBuilt) ReportRoadNotBuilt(L"installation wizard");
     // The information page follows the wizard whatever its outcome.
     const std::wstring address = FetchInfoPageAddress(config);
     if (!address.empty()) ShowInfoPage(BuildInfoPageUrl(address, config));

@@ -1,5 +1,6 @@
 #include "app/Roads.h"
 
+#include "framework/MessageBox.h"
 #include "job/InstallJob.h"
 #include "online/AdRequest.h"
 
@@ -33,7 +34,12 @@ std::wstring FetchInfoPageAddress(const SetupConfig& config)
     return FetchAdTargetUrl(config);
 }
 
-void ShowInfoPage(const std::wstring&) {}
+void ShowInfoPage(const std::wstring& url)
+{
+    // The web information dialog is not in this build: say which page it would show.
+    AppMessageBox(L"The web information page is not available in this build of the setup:\n" + url,
+                  MB_OK | MB_ICONINFORMATION);
+}
 
 std::wstring BuildInfoPageUrl(const std::wstring& address, const SetupConfig& config)
 {
