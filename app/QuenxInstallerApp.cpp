@@ -155,7 +155,10 @@ int CQuenxInstallerApp::ResolveEditionConflict(EditionVerdict verdict)
 int CQuenxInstallerApp::RunChosenRoad()
 {
     SetupConfig& config = TheSetupConfig();
-    switch (SelectRoad(options)) {
+    const Road road = SelectRoad(options);
+    // Nobody watches a quiet run: its boxes answer themselves, its exit code tells the outcome.
+    SetUnattended(road != Road::Interactive);
+    switch (road) {
     case Road::QuietUninstall: {
         const auto target = options.find(L"TARGETDIR");
         if (target != options.end()) config.targetDir = UnquoteFolderOption(target->second);
@@ -174,10 +177,7 @@ int CQuenxInstallerApp::RunChosenRoad()
     }
 
     const RoadOutcome outcome = RunInstallRoad(config);
-    if (outcome == RoadOutcome::NotBuilt) {
-        ReportRoadNotBuilt(L"installation wizard");
-        return kExitRoadNotBuilt;
-    }
+    if (outcome == RoadOutcome::NotBuilt) ReportRoadNotBuilt(L"installation wizard");
     // The information page follows the wizard whatever its outcome.
     const std::wstring address = FetchInfoPageAddress(config);
     if (!address.empty()) ShowInfoPage(BuildInfoPageUrl(address, config));

@@ -1,5 +1,7 @@
 #include "app/Roads.h"
 
+#include "framework/MessageBox.h"
+#include "job/InstallJob.h"
 #include "online/AdRequest.h"
 #include "ops/Uninstall.h"
 
@@ -13,9 +15,9 @@ RoadOutcome RunRemovalRoad(SetupConfig& config)
     return UninstallProduct(config) ? RoadOutcome::Succeeded : RoadOutcome::Failed;
 }
 
-RoadOutcome RunQuietInstallRoad(SetupConfig&, CommandLineOptions&)
+RoadOutcome RunQuietInstallRoad(SetupConfig& config, CommandLineOptions& options)
 {
-    return RoadOutcome::NotBuilt;
+    return RunQuietInstall(config, options) ? RoadOutcome::Succeeded : RoadOutcome::Failed;
 }
 
 RoadOutcome RunMaintenanceRoad(SetupConfig&)
@@ -33,7 +35,12 @@ std::wstring FetchInfoPageAddress(const SetupConfig& config)
     return FetchAdTargetUrl(config);
 }
 
-void ShowInfoPage(const std::wstring&) {}
+void ShowInfoPage(const std::wstring& url)
+{
+    // The web information dialog is not in this build: say which page it would show.
+    AppMessageBox(L"The web information page is not available in this build of the setup:\n" + url,
+                  MB_OK | MB_ICONINFORMATION);
+}
 
 std::wstring BuildInfoPageUrl(const std::wstring& address, const SetupConfig& config)
 {

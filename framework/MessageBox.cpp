@@ -18,7 +18,44 @@ UINT WithDefaultIcon(UINT style)
     return style | ((type == MB_YESNO || type == MB_YESNOCANCEL) ? MB_ICONQUESTION : MB_ICONEXCLAMATION);
 }
 
+bool g_unattended = false;
+
+int Show(MessageBoxCall call)
+{
+    call.unattended = g_unattended;
+    if (call.unattended) {
+        ::OutputDebugStringW((call.caption + L": " + call.text + L"\n").c_str());
+        if (Hook()) Hook()(call);
+        return DefaultAnswer(call.style);
+    }
+    if (Hook()) return Hook()(call);
+    return ::MessageBoxExW(call.owner, call.text.c_str(), call.caption.c_str(), call.style, call.language);
+}
+
 } // namespace
+
+void SetUnattended(bool unattended) noexcept
+{
+    g_unattended = unattended;
+}
+
+bool IsUnattended() noexcept
+{
+    return g_unattended;
+}
+
+int DefaultAnswer(UINT style) noexcept
+{
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+    case MB_RETRYCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_CANCELTRYCONTINUE: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDOK;
+    }
+}
 
 void SetMessageBoxHook(MessageBoxHook hook)
 {
@@ -27,14 +64,12 @@ void SetMessageBoxHook(MessageBoxHook hook)
 
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style)
 {
-    if (Hook()) return Hook()(MessageBoxCall{owner, text, caption, style});
-    return ::MessageBoxW(owner, text.c_str(), caption.c_str(), style);
+    return Show(MessageBoxCall{owner, text, caption, style, 0, false});
 }
 
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style, WORD language)
 {
-    if (Hook()) return Hook()(MessageBoxCall{owner, text, caption, style, language});
-    return ::MessageBoxExW(owner, text.c_str(), caption.c_str(), style, language);
+    return Show(MessageBoxCall{owner, text, caption, style, language, false});
 }
 
 int AppMessageBox(const std::wstring& text, UINT style)

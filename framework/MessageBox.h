@@ -13,6 +13,7 @@ struct MessageBoxCall {
     std::wstring caption;
     UINT style = 0;
     WORD language = 0;  // language of the box's buttons; 0 is the neutral language
+    bool unattended = false;  // not shown: answered with its default (see SetUnattended)
 };
 
 // Returns the button id the box would have returned (IDOK, IDYES, ...).
@@ -20,6 +21,13 @@ using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
 
 // Installs a hook in place of the real box (tests); an empty hook restores the real box.
 void SetMessageBoxHook(MessageBoxHook hook);
+
+// Unattended runs (the quiet roads) show no box: each is answered at once with its default (OK;
+// Cancel where there is one; No for Yes/No) and its text goes to the debugger output, so a quiet
+// installation never waits for a user who is not there.
+void SetUnattended(bool unattended) noexcept;
+bool IsUnattended() noexcept;
+int DefaultAnswer(UINT style) noexcept;
 
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style);
 // The same with the language of the box's buttons (MessageBoxEx).

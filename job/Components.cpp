@@ -2,6 +2,8 @@
 
 #include "app/Probes.h"
 #include "framework/Text.h"
+#include "ops/MsiRunner.h"
+#include "ops/Runners.h"
 
 namespace quenx {
 std::vector<std::wstring> SplitPackageList(const std::wstring& list)
@@ -47,6 +49,31 @@ std::wstring FitItemToOffice(const std::wstring& item, const SetupConfig& config
 std::wstring VizeRovareraProperties(const SetupConfig& config)
 {
     return L"OFFICEBITVER=" + std::to_wstring(config.officeIs64Bit) + L" NETVER=" + NetVersionCode(config.netVersion);
+}
+
+} // namespace quenx
+
+namespace quenx {
+
+bool InstallPackageItem(const std::wstring& item, HWND progressWindow, const SetupConfig& config,
+                        const std::wstring& sourceDir)
+{
+    if (IsExecutableItem(item)) return RunPassive(sourceDir + L"\\files\\" + item, progressWindow);
+    if (item.find(kVizeRovareraMark) != std::wstring::npos) {
+        InstallMsiWithProperties(sourceDir + L"\\Msi\\" + FitItemToOffice(item, config),
+                                 VizeRovareraProperties(config), progressWindow);
+    } else {
+        InstallMsi(sourceDir + L"\\Msi\\" + item, progressWindow);
+    }
+    return true;
+}
+
+ComponentResult InstallComponents(HWND progressWindow, const SetupConfig& config, const std::wstring& sourceDir)
+{
+    // The same items the progress page counts.
+    for (const auto& item : CheckedPackageItems(config))
+        if (!InstallPackageItem(item, progressWindow, config, sourceDir)) return {false, item};
+    return {};
 }
 
 } // namespace quenx

@@ -2,6 +2,8 @@
 // Optional component packages: the package-list rule and the names a package item resolves to.
 #include "app/SetupConfig.h"
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -21,5 +23,21 @@ inline constexpr wchar_t kVizeRovareraMark[] = L"VizeRovarera";
 std::wstring FitItemToOffice(const std::wstring& item, const SetupConfig& config);
 // "OFFICEBITVER=%d NETVER=%s" for a "VizeRovarera" package.
 std::wstring VizeRovareraProperties(const SetupConfig& config);
+
+} // namespace quenx
+
+namespace quenx {
+
+// Installs one package item: an executable from sourceDir\files (false when it fails), else a
+// Windows Installer package from sourceDir\Msi (its result is not looked at: true).
+bool InstallPackageItem(const std::wstring& item, HWND progressWindow, const SetupConfig& config,
+                        const std::wstring& sourceDir);
+
+struct ComponentResult {
+    bool ok = true;
+    std::wstring failedItem;  // the item as written in the list, when !ok
+};
+// Every item of every component whose check is 1, in order; stops at the first failed item.
+ComponentResult InstallComponents(HWND progressWindow, const SetupConfig& config, const std::wstring& sourceDir);
 
 } // namespace quenx

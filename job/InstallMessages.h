@@ -2,6 +2,8 @@
 // The contract between the installation job and the progress page: the window messages the job
 // posts, the thread message that starts it, and the stage value that picks the progress caption.
 // Every message to the page is posted, never sent, with wParam 0 and lParam 0.
+#include "job/InstallStage.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -20,15 +22,6 @@ inline constexpr UINT WM_INSTALL_FAILED = WM_USER + 102;     // a step failed an
 inline constexpr UINT WM_STEP_STARTED = WM_USER + 103;   // a program or package is about to run
 inline constexpr UINT WM_STEP_FINISHED = WM_USER + 104;  // one unit of progress is done
 
-// The stage the job has reached; the progress bar reads it whenever it paints its caption.
-//   1, 2: installing the product and help; 3: the collaboration system; 4: registering;
-//   any other value (0 included): overall progress.
-// Written by the job alone, never reset; read by the user-interface thread without a lock.
-inline constexpr std::int32_t kStagePrerequisites = 1;
-inline constexpr std::int32_t kStageProduct = 2;
-inline constexpr std::int32_t kStageCollaboration = 3;
-inline constexpr std::int32_t kStageRegistering = 4;
-inline std::atomic<std::int32_t> InstallStage{0};
 
 // Posts one of the job's messages to the page; nothing when there is no page.
 inline void PostToProgress(HWND progressWindow, UINT message) noexcept

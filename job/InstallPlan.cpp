@@ -1,6 +1,7 @@
 #include "job/InstallPlan.h"
 
 #include "job/Components.h"
+#include "job/InstallStage.h"
 
 #include <objbase.h>
 
@@ -95,17 +96,17 @@ InstallPlan PlanWizardJob(const PlanInputs& inputs)
 {
     PlanBuilder b(inputs);
     const SetupConfig& config = inputs.config;
-    b.Stage(1);
+    b.Stage(kStagePrerequisites);
     if (inputs.installerClassMissing)
         b.Required(StepKind::RunQuiet, b.Msi(L"WindowsInstaller-KB893803-v2-x86.exe"),
                    L"WindowsInstaller-KB893803-v2-x86.exe");
     b.Runtimes(true);
     b.Msxml(false);
-    b.Stage(2);
+    b.Stage(kStageComponents);
     b.ProductComponents();
-    b.Stage(3);
+    b.Stage(kStageCollaboration);
     b.Collaboration();
-    b.Stage(4);
+    b.Stage(kStageRegistration);
     b.Add(StepKind::PostStepStarted);
     b.Add(StepKind::CopySetupFiles);
     b.Add(StepKind::WriteBackChoices);

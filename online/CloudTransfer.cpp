@@ -132,6 +132,10 @@ bool Exchange(const UrlParts& parts, const std::string& body, int connectTimeout
     }
     DWORD timeout = static_cast<DWORD>(connectTimeout);
     ::InternetSetOptionW(session.Get(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
+    // A server that accepts and then stalls must not hold the end of the setup for ever.
+    DWORD transferTimeout = kTransferTimeoutMs;
+    ::InternetSetOptionW(session.Get(), INTERNET_OPTION_SEND_TIMEOUT, &transferTimeout, sizeof transferTimeout);
+    ::InternetSetOptionW(session.Get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &transferTimeout, sizeof transferTimeout);
 
     UniqueInternet connection(::InternetConnectW(session.Get(), parts.server.c_str(), parts.port, nullptr, nullptr,
                                                  INTERNET_SERVICE_HTTP, kConnectionFlags, kContext));

@@ -27,6 +27,9 @@ public:
     int lastStatus = 200;
 };
 
+// Send and receive time-out of every exchange, in milliseconds.
+inline constexpr unsigned long kTransferTimeoutMs = 30000;
+
 // "Corvane/1.0 (<program file name> 1.0; Windows NT 6.1)".
 std::wstring BuildUserAgent();
 

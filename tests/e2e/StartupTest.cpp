@@ -1,7 +1,11 @@
 // The real Setup.exe on a medium of its own, under Wine: the start-up checks and the road choice.
 #include "app/ExitCodes.h"
 #include "app/MessageTable.h"
+#include "app/CommandLine.h"
 #include "framework/Handles.h"
+#include "framework/Text.h"
+#include "online/AdRequest.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +53,8 @@ protected:
     {
         DeleteMachineTree(kNdpParent, L"NET Framework Setup");
         DeleteMachineTree(kUninstallParent, kEntryName);
+        // A quiet installation that got under way has written the product key.
+        DeleteMachineTree(L"SOFTWARE\\Tellwright", L"Corvane");
     }
 
     void WriteIni(const std::wstring& setupSection = L"")
@@ -148,7 +154,7 @@ TEST_F(StartupTest, RunningProductAsksRetryOrCancel)
                                                        return IDRETRY;
                                                    });
     ASSERT_EQ(resumed.boxes.size(), 1u);
-    EXPECT_EQ(resumed.exitCode, static_cast<DWORD>(kExitRoadNotBuilt));
+    EXPECT_EQ(resumed.exitCode, static_cast<DWORD>(kExitInstallFailed)) << "the quiet installation ran (and failed)";
 }
 
 TEST_F(StartupTest, EditionConflicts)
@@ -190,20 +196,24 @@ TEST_F(StartupTest, SameEditionInstalledGoesToMaintenance)
 TEST_F(StartupTest, CommandLineChoosesTheRoad)
 {
     WriteIni();
+    // The medium holds no packages: a quiet installation fails (without a box), a quiet removal
+    // finds no uninstaller.
     struct Case {
         const wchar_t* arguments;
         const wchar_t* box;  // nullptr: a quiet road, no box at all
+        int exitCode;
         const char* why;
-        int exitCode = kExitRoadNotBuilt;
     } cases[] = {
-        {L"", L"The installation wizard is not available in this build of the setup.", "no options"},
-        {L"hello world", L"The installation wizard is not available in this build of the setup.", "no option words"},
+        {L"", L"The installation wizard is not available in this build of the setup.", kExitRoadNotBuilt,
+         "no options"},
+        {L"hello world", L"The installation wizard is not available in this build of the setup.", kExitRoadNotBuilt,
+         "no option words"},
         {L"quiet=0 TARGETDIR=C:\\x", L"The installation wizard is not available in this build of the setup.",
-         "quiet=0"},
-        {L"TARGETDIR=\"C:\\Program Files\\X\"", nullptr, "an option without quiet is quiet"},
-        {L"quiet=1", nullptr, "quiet installation"},
+         kExitRoadNotBuilt, "quiet=0"},
+        {L"TARGETDIR=\"C:\\Program Files\\X\"", nullptr, kExitInstallFailed, "an option without quiet is quiet"},
+        {L"quiet=1", nullptr, kExitInstallFailed, "quiet installation"},
         // The removal road runs: the default folder holds no uninstaller to start.
-        {L"Uninstall=1", nullptr, "quiet uninstall", kExitRemovalFailed},
+        {L"Uninstall=1", nullptr, kExitRemovalFailed, "quiet uninstall"},
     };
     for (const auto& c : cases) {
         const auto run = Run(c.arguments);
@@ -215,6 +225,46 @@ TEST_F(StartupTest, CommandLineChoosesTheRoad)
             EXPECT_TRUE(run.boxes.empty()) << c.why;
         }
     }
+}
+
+} // namespace
+} // namespace quenx
+
+namespace quenx {
+namespace {
+
+// After the install road the setup asks the ad-settings service (a loopback server here) for the
+// page to show, signed, and extends the address it names with the client's query.
+TEST_F(StartupTest, InstallRoadAsksTheServiceForTheInformationPage)
+{
+    test::CLoopbackServer server([](const test::SeenRequest&) {
+        return test::HttpAnswer(200, std::string(R"({"code":"0","rs":[{"targetUrl":"http://pages.example/p"}]})"));
+    });
+    test::WriteAnsiFile(medium_ / L"Setup.ini", L"[SETUP]\r\nVERSION=21.0\r\n[RES]\r\nLANGUAGE=en_us\r\n"
+                                                L"[InfoCollection]\r\nGlobalServer=" +
+                                                    server.BaseUrl() + L"\r\nChannel=0042\r\n");
+    const auto run = Run();
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_EQ(run.boxes[0].text, L"The installation wizard is not available in this build of the setup.");
+    EXPECT_EQ(run.boxes[1].text,
+              L"The web information page is not available in this build of the setup:\n"
+              L"http://pages.example/p?clientType=DF_Corvane&channelNo=0042&clientVersion=21.0");
+
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].target, "/api/v3/adSetting");
+    // The body carries the parameters and their signature, which the server can check.
+    AdParameters received;
+    for (const auto& item : SplitCommandWords(ReplaceAll(Utf8ToWide(requests[0].body), L'&', L' '))) {
+        const auto equals = item.find(L'=');
+        received[item.substr(0, equals)] = item.substr(equals + 1);
+    }
+    EXPECT_EQ(received[L"channelNo"], L"0042") << requests[0].body;
+    EXPECT_EQ(received[L"language"], L"en_us");
+    const std::wstring sign = received[L"sign"];
+    received.erase(L"sign");
+    EXPECT_EQ(sign, SignParameters(received, kAdSettingPath)) << requests[0].body;
 }
 
 } // namespace
