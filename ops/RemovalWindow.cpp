@@ -15,6 +15,12 @@ struct WindowState {
     std::atomic<HWND> window{nullptr};
 };
 
+void Settle(WindowState& state, HWND window)
+{
+    state.window = window;
+    ::SetEvent(state.settled.Get());
+}
+
 // Posted by the thread to itself: its loop runs, so the window may be shown.
 constexpr UINT kShowWindow = WM_APP + 1;
 
@@ -30,11 +36,11 @@ public:
     bool OnThreadMessage(UINT message, WPARAM, LPARAM) override
     {
         if (message != kShowWindow) return false;
-        CQuenxInitUninstallDlg dialog([state = state_](HWND window) {
-            state->window = window;
-            ::SetEvent(state->settled.Get());
-        });
-        dialog.DoModal();
+        {
+            CQuenxInitUninstallDlg dialog([state = state_](HWND window) { Settle(*state, window); });
+            dialog.DoModal();
+        }
+        Settle(*state_, nullptr);  // ended, or never made
         ::PostQuitMessage(0);
         return true;
     }

@@ -1,5 +1,6 @@
 // The demo medium, the product installers' payload, a registration undone by the demo uninstaller,
 // and the real Setup.exe's quiet removal: all against the prefix's real registry and shell folders.
+#include "app/ExitCodes.h"
 #include "app/InstalledState.h"
 #include "app/SetupConfig.h"
 #include "demo/quninstall/LogReader.h"
@@ -185,16 +186,56 @@ TEST(RemovalRoundTrip, UninstallerLeavesNothingOfWhatTheLogLists)
     EXPECT_NE(report.find("removed\tkey\t"), std::string::npos) << report;
 }
 
+// The machine's .NET Framework entry, which start-up looks for, for the length of a test.
+class NetFrameworkEntry {
+public:
+    NetFrameworkEntry()
+    {
+        const UniqueKey ndp = CreateHklmKey(L"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full", KEY_ALL_ACCESS);
+        EXPECT_TRUE(ndp);
+        if (ndp) WriteStringValue(ndp.Get(), L"Version", L"4.8.09032");
+    }
+
+private:
+    MachineKeyScope scope_{L"SOFTWARE\\Microsoft", L"NET Framework Setup"};
+};
+
+std::wstring WindowTextOf(HWND window)
+{
+    wchar_t text[128] = {};
+    ::GetWindowTextW(window, text, 128);
+    return text;
+}
+
+// The removal window shows while the removal runs in the real program, and goes with it: the
+// product's program is slow to unregister, and no uninstaller lies in the folder.
+TEST(SetupRemovalRoad, RemovalWindowShowsWhileTheProductUnregisters)
+{
+    NetFrameworkEntry framework;
+    test::ScopedFolder target;
+    test::ScopedFolder scratch;
+    test::PlaceStandIn(target.Path(), L"quenx.exe");
+    test::WriteBytes(target / L"quenx.exe.ctl", "sleep=4000");
+    test::StandInLog records(scratch / L"records.log");
+    const auto setup = test::StartProgram(test::Quoted(Medium() + L"\\Setup.exe") +
+                                          L" Uninstall=1 quiet=1 TARGETDIR=" + test::Quoted(target.Path()));
+    const HWND window = test::WaitForWindowOf(setup.processId, 20s);
+    ASSERT_NE(window, nullptr) << "no removal window";
+    EXPECT_EQ(WindowTextOf(window), L"Corvane 2020");
+    ASSERT_EQ(::WaitForSingleObject(setup.process.Get(), 60000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    ::GetExitCodeProcess(setup.process.Get(), &code);
+    EXPECT_EQ(code, static_cast<DWORD>(kExitRemovalFailed));  // the folder holds no uninstaller
+    EXPECT_FALSE(::IsWindow(window));
+    ASSERT_EQ(records.Records().size(), 1u);
+    EXPECT_EQ(records.Records()[0].name, L"quenx.exe");
+}
+
 // The real Setup.exe on the demo medium: Uninstall=1 quiet=1 TARGETDIR=... removes a registered
 // installation through the uninstaller it copies into the temporary folder.
 TEST(SetupRemovalRoad, QuietUninstallStartsTheUninstallerThatUndoesTheRegistration)
 {
-    MachineKeyScope framework(L"SOFTWARE\\Microsoft", L"NET Framework Setup");
-    {
-        const UniqueKey ndp = CreateHklmKey(L"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v4\\Full", KEY_ALL_ACCESS);
-        ASSERT_TRUE(ndp);
-        WriteStringValue(ndp.Get(), L"Version", L"4.8.09032");
-    }
+    NetFrameworkEntry framework;
     SetupConfig config = MediumConfig();
     test::ScopedShortcutPlaces places(config.displayName);
     MachineKeyScope entry(kUninstallRoot, config.displayName + L"_" + config.language);

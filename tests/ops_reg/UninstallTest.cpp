@@ -62,6 +62,8 @@ struct SeenWindow {
     HWND window = nullptr;
     UniqueHandle thread;
     int priority = THREAD_PRIORITY_ERROR_RETURN;
+    HICON icon = nullptr;      // the window's icon
+    HICON dragIcon = nullptr;  // its answer to the drag-icon query
 };
 
 class UninstallTest : public ::testing::Test {
@@ -100,6 +102,8 @@ protected:
                 const DWORD threadId = ::GetWindowThreadProcessId(seen_.window, nullptr);
                 seen_.thread.Reset(::OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, threadId));
                 seen_.priority = ::GetThreadPriority(seen_.thread.Get());
+                seen_.icon = reinterpret_cast<HICON>(::SendMessageW(seen_.window, WM_GETICON, ICON_BIG, 0));
+                seen_.dragIcon = reinterpret_cast<HICON>(::SendMessageW(seen_.window, WM_QUERYDRAGICON, 0, 0));
             }
             return window;
         };
@@ -110,6 +114,10 @@ protected:
     {
         ASSERT_NE(seen_.window, nullptr) << "the removal window never appeared";
         EXPECT_EQ(seen_.priority, THREAD_PRIORITY_IDLE);
+        const HICON setupIcon = ::LoadIconW(resources_.Module(), MAKEINTRESOURCEW(128));
+        EXPECT_NE(setupIcon, nullptr);
+        EXPECT_EQ(seen_.icon, setupIcon);
+        EXPECT_EQ(seen_.dragIcon, setupIcon);
         EXPECT_FALSE(::IsWindow(seen_.window));
         EXPECT_EQ(::WaitForSingleObject(seen_.thread.Get(), 0), WAIT_OBJECT_0) << "the window's thread still runs";
         EXPECT_EQ(FindRemovalWindow(), nullptr);
