@@ -159,24 +159,41 @@ MessageBoxRecorder::~MessageBoxRecorder()
 
 namespace {
 
-struct BoxSearch {
+// The first visible top-level window of a process that `accept` takes.
+struct WindowSearch {
     DWORD processId;
+    bool (*accept)(HWND);
     HWND found;
 };
 
-BOOL CALLBACK FindBox(HWND window, LPARAM param)
+BOOL CALLBACK FindWindowOfProcess(HWND window, LPARAM param)
 {
-    auto* search = reinterpret_cast<BoxSearch*>(param);
+    auto* search = reinterpret_cast<WindowSearch*>(param);
     DWORD owner = 0;
     ::GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || !::IsWindowVisible(window)) return TRUE;
-    wchar_t cls[64];
-    ::GetClassNameW(window, cls, 64);
-    if (std::wstring_view(cls) != L"#32770") return TRUE;
-    // A message box has its text in the static control 0xFFFF.
-    if (!::GetDlgItem(window, 0xFFFF)) return TRUE;
+    if (owner != search->processId || !::IsWindowVisible(window) || !search->accept(window)) return TRUE;
     search->found = window;
     return FALSE;
+}
+
+HWND FindWindowOf(DWORD processId, bool (*accept)(HWND))
+{
+    WindowSearch search{processId, accept, nullptr};
+    ::EnumWindows(FindWindowOfProcess, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool IsMessageBox(HWND window)
+{
+    wchar_t cls[64];
+    ::GetClassNameW(window, cls, 64);
+    // A message box has its text in the static control 0xFFFF.
+    return std::wstring_view(cls) == L"#32770" && ::GetDlgItem(window, 0xFFFF) != nullptr;
+}
+
+bool AnyWindow(HWND)
+{
+    return true;
 }
 
 std::wstring WindowText(HWND window)
@@ -225,21 +242,6 @@ PROCESS_INFORMATION Start(const std::wstring& commandLine, const std::wstring& w
     return info;
 }
 
-struct WindowSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM param)
-{
-    auto* search = reinterpret_cast<WindowSearch*>(param);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || !::IsWindowVisible(window)) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
 } // namespace
 
 StartedProgram StartProgram(const std::wstring& commandLine)
@@ -252,9 +254,7 @@ HWND WaitForWindowOf(DWORD processId, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {
-        WindowSearch search{processId, nullptr};
-        ::EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found) return search.found;
+        if (HWND found = FindWindowOf(processId, AnyWindow)) return found;
         ::Sleep(50);
     } while (std::chrono::steady_clock::now() < deadline);
     return nullptr;
@@ -277,19 +277,18 @@ ProgramRun RunProgramAnswering(const std::wstring& commandLine, const BoxDecider
             run.timedOut = true;
             break;
         }
-        BoxSearch search{info.dwProcessId, nullptr};
-        ::EnumWindows(FindBox, reinterpret_cast<LPARAM>(&search));
-        if (!search.found || search.found == lastAnswered) continue;
+        const HWND found = FindWindowOf(info.dwProcessId, IsMessageBox);
+        if (!found || found == lastAnswered) continue;
         SeenBox box;
-        box.caption = WindowText(search.found);
-        box.text = WindowText(::GetDlgItem(search.found, 0xFFFF));
+        box.caption = WindowText(found);
+        box.text = WindowText(::GetDlgItem(found, 0xFFFF));
         for (int id : {IDOK, IDCANCEL, IDRETRY, IDYES, IDNO})
-            if (HWND button = ::GetDlgItem(search.found, id); button && ::IsWindowVisible(button)) box.buttons.push_back(id);
+            if (HWND button = ::GetDlgItem(found, id); button && ::IsWindowVisible(button)) box.buttons.push_back(id);
         const int answer = decide(box);
         run.boxes.push_back(std::move(box));
-        lastAnswered = search.found;
-        ::PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(search.found, answer)));
+        lastAnswered = found;
+        ::PostMessageW(found, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(found, answer)));
     }
     DWORD code = 0;
     ::GetExitCodeProcess(process.Get(), &code);
