@@ -12,8 +12,8 @@ prefix=$root/build/x64/wineprefix
 wine() { tools/wine-run.sh "$prefix" "$@"; }
 read -r display xvfb_pid < <(tools/xvfb.sh)
 ndp='HKLM\SOFTWARE\Microsoft\NET Framework Setup'
-trap 'wine reg delete "$ndp" /f /reg:32 >/dev/null 2>&1; wine reg delete "HKLM\SOFTWARE\QuenxBenchCo" /f /reg:32 >/dev/null 2>&1;
-      WINEPREFIX=$prefix /usr/lib/wine/wineserver -w; kill $xvfb_pid 2>/dev/null || true' EXIT
+trap 'wine reg delete "$ndp" /f /reg:32 >/dev/null 2>&1 || true; wine reg delete "HKLM\SOFTWARE\QuenxBenchCo" /f /reg:32 >/dev/null 2>&1 || true;
+      WINEPREFIX=$prefix /usr/lib/wine/wineserver -w || true; kill $xvfb_pid 2>/dev/null || true' EXIT
 export DISPLAY=$display
 wine reg add "$ndp\\NDP\\v4\\Full" /v Version /d 4.8.09032 /f /reg:32 >/dev/null
 

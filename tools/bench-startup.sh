@@ -9,7 +9,7 @@ cmake --preset x64 >/dev/null
 cmake --build --preset x64 --target Setup IntallerRes EmptyProgram StartupBench >/dev/null
 
 read -r display xvfb_pid < <(tools/xvfb.sh)
-trap 'WINEPREFIX=$root/build/x64/wineprefix /usr/lib/wine/wineserver -w; kill $xvfb_pid 2>/dev/null || true; rm -rf "$medium"' EXIT
+trap 'WINEPREFIX=$root/build/x64/wineprefix /usr/lib/wine/wineserver -w || true; kill $xvfb_pid 2>/dev/null || true; rm -rf "$medium"' EXIT
 export DISPLAY=$display
 
 bin=$root/build/x64/bin

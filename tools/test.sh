@@ -13,7 +13,7 @@ cmake --build --preset x64
 tools/check-binaries.sh
 
 read -r display xvfb_pid < <(tools/xvfb.sh)
-trap 'WINEPREFIX=$root/build/x64/wineprefix /usr/lib/wine/wineserver -w 2>/dev/null; kill $xvfb_pid 2>/dev/null || true' EXIT
+trap 'WINEPREFIX=$root/build/x64/wineprefix /usr/lib/wine/wineserver -w 2>/dev/null || true; kill $xvfb_pid 2>/dev/null || true' EXIT
 export DISPLAY=$display
 
 # Boot the test prefix once before the tests share it.
