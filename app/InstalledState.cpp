@@ -58,8 +58,7 @@ void WriteProductKey(SetupConfig& config)
 {
     config.productShortName = Trim(LoadMessage(kMsgProductShortName, builtin::kProductShortName));
     const std::wstring path = ProductKeyPath(config);
-    UniqueKey key = OpenHklmKey(path, KEY_ALL_ACCESS);
-    if (!key) key = CreateHklmKey(path, KEY_READ | KEY_WRITE);
+    UniqueKey key = OpenOrCreateHklmKey(path);
     if (!key) {
         AppMessageBox(LoadMessage(kMsgRegistryFailed, builtin::kRegistryFailed));
         return;

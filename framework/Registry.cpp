@@ -21,6 +21,13 @@ UniqueKey CreateHklmKey(const std::wstring& path, REGSAM access)
     return key;
 }
 
+UniqueKey OpenOrCreateHklmKey(const std::wstring& path)
+{
+    UniqueKey key = OpenHklmKey(path, KEY_ALL_ACCESS);
+    if (!key) key = CreateHklmKey(path, KEY_READ | KEY_WRITE);
+    return key;
+}
+
 std::optional<std::wstring> ReadStringValue(HKEY key, const wchar_t* name, DWORD maxBytes)
 {
     std::vector<BYTE> buffer(maxBytes);

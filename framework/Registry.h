@@ -10,6 +10,8 @@ namespace quenx {
 
 UniqueKey OpenHklmKey(const std::wstring& path, REGSAM access);
 UniqueKey CreateHklmKey(const std::wstring& path, REGSAM access);
+// The key opened with full access, else created (non-volatile, read and write); empty when neither works.
+UniqueKey OpenOrCreateHklmKey(const std::wstring& path);
 
 // A registry value counts as a readable string only with a string type (REG_SZ, REG_EXPAND_SZ,
 // REG_MULTI_SZ), an even byte length and its terminating zero character(s). `maxBytes` is the size

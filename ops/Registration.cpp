@@ -30,8 +30,7 @@ std::wstring BuildTransplantArguments(const SetupConfig& config)
 void RegisterInstallation(SetupConfig& config, MessageTable& messages)
 {
     const std::wstring keyPath = UninstallKeyPath(config);
-    UniqueKey key = OpenHklmKey(keyPath, KEY_ALL_ACCESS);
-    if (!key) key = CreateHklmKey(keyPath, KEY_READ | KEY_WRITE);
+    UniqueKey key = OpenOrCreateHklmKey(keyPath);
     if (!key) {
         AppMessageBox(messages.Load(kMsgRegistryFailed, builtin::kRegistryFailed));
         return;
