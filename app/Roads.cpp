@@ -1,8 +1,8 @@
 #include "app/Roads.h"
 
-#include "framework/MessageBox.h"
 #include "job/InstallJob.h"
 #include "online/AdRequest.h"
+#include "online/InfoImportDlg.h"
 #include "ops/Uninstall.h"
 
 namespace quenx {
@@ -37,9 +37,11 @@ std::wstring FetchInfoPageAddress(const SetupConfig& config)
 
 void ShowInfoPage(const std::wstring& url)
 {
-    // The web information dialog is not in this build: say which page it would show.
-    AppMessageBox(L"The web information page is not available in this build of the setup:\n" + url,
-                  MB_OK | MB_ICONINFORMATION);
+    // Without the browser control's host the dialog cannot be made, and no page is shown.
+    if (!InitBrowserHost()) return;
+    CInfoImportDlg dialog;
+    dialog.url = url;
+    dialog.DoModal();
 }
 
 std::wstring BuildInfoPageUrl(const std::wstring& address, const SetupConfig& config)

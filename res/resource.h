@@ -56,3 +56,7 @@
 #define IDB_FINISH_CLASSIC 188
 #define IDB_SLIDE7 189
 #define IDB_SLIDE8 190
+
+// Web information dialog: one page in the platform's web browser control.
+#define IDD_INFO_IMPORT 2100
+#define IDC_INFO_BROWSER 2101

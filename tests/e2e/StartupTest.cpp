@@ -243,12 +243,35 @@ TEST_F(StartupTest, InstallRoadAsksTheServiceForTheInformationPage)
     test::WriteAnsiFile(medium_ / L"Setup.ini", L"[SETUP]\r\nVERSION=21.0\r\n[RES]\r\nLANGUAGE=en_us\r\n"
                                                 L"[InfoCollection]\r\nGlobalServer=" +
                                                     server.BaseUrl() + L"\r\nChannel=0042\r\n");
-    const auto run = Run();
-    ASSERT_EQ(run.boxes.size(), 2u);
-    EXPECT_EQ(run.boxes[0].text, L"The installation wizard is not available in this build of the setup.");
-    EXPECT_EQ(run.boxes[1].text,
-              L"The web information page is not available in this build of the setup:\n"
-              L"http://pages.example/p?clientType=DF_Corvane&channelNo=0042&clientVersion=21.0");
+    const auto setup = test::StartProgram(Quoted(medium_ / L"Setup.exe"));
+    auto textOf = [](HWND window) {
+        wchar_t text[512] = {};
+        ::GetWindowTextW(window, text, 512);
+        return std::wstring(text);
+    };
+    // First the box that says the wizard is not in this build...
+    const HWND box = test::WaitForWindowOf(setup.processId);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(textOf(::GetDlgItem(box, 0xFFFF)), L"The installation wizard is not available in this build of the setup.");
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    // ... then the web information dialog with the page the service named.
+    HWND info = nullptr;
+    for (int i = 0; i < 400 && !info; ++i) {
+        ::Sleep(50);
+        const HWND window = test::WaitForWindowOf(setup.processId, std::chrono::milliseconds(50));
+        if (window && window != box && textOf(window) == L"\x611F\x8C22\x4F7F\x7528" L"Corvane2020") info = window;
+    }
+    ASSERT_NE(info, nullptr) << "the web information dialog did not show";
+    RECT frame;
+    ::GetWindowRect(info, &frame);
+    EXPECT_EQ(frame.right - frame.left, 695);
+    EXPECT_EQ(frame.bottom - frame.top, 620);
+    EXPECT_NE(::GetDlgItem(info, 2101), nullptr) << "the browser control";
+    ::PostMessageW(info, WM_COMMAND, IDOK, 0);  // Enter does nothing
+    ::Sleep(200);
+    EXPECT_TRUE(::IsWindow(info));
+    ::PostMessageW(info, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_EQ(::WaitForSingleObject(setup.process.Get(), 20000), WAIT_OBJECT_0);
 
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
