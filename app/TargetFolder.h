@@ -51,8 +51,9 @@ std::wstring ProposeBrowsedFolder(std::wstring_view chosen, std::wstring_view di
 // Cancelling changes nothing.
 void BrowseForTargetFolder(TargetFolderPage& page, SetupConfig& config = TheSetupConfig());
 
-// The drive part of a target folder for the free-space check: the text before the first backslash,
-// or the current drive's root ("\") for a folder written from the root of the current drive.
+// The drive part of a target folder for the free-space check: the text before the first backslash;
+// the current drive's root ("\") for a folder written from the root of the current drive; the
+// share's root (\\server\share\) for a folder on a network share.
 std::wstring FreeSpaceDrive(const std::wstring& targetDir);
 
 // The non-empty-folder question and the free-space check; false when the page must stay open.

@@ -89,48 +89,51 @@ std::thread DriveBrowser(DWORD threadId, HWND owner, std::wstring status, int bu
     });
 }
 
+// BrowseForTargetFolder on a page whose field names `start`, pressing `button` once the browser shows it.
+struct Browsed {
+    BrowserSeen seen;
+    std::wstring targetDir;
+};
+Browsed Browse(FolderPage& page, const std::wstring& start, int button)
+{
+    page.field = start;
+    SetupConfig config;
+    config.displayName = L"Corvane2020";
+    config.targetDir = L"D:\\Before";
+    Browsed browsed;
+    std::thread driver = DriveBrowser(::GetCurrentThreadId(), page.Window(), start, button, browsed.seen);
+    BrowseForTargetFolder(page, config);
+    driver.join();
+    browsed.targetDir = config.targetDir;
+    return browsed;
+}
+
 TEST(BrowseForTargetFolder, CancelLeavesTheFieldUnchanged)
 {
     test::ScopedFolder folder;
     FolderPage page;
-    page.field = folder.Path();
-    SetupConfig config;
-    config.displayName = L"Corvane2020";
-    config.targetDir = L"D:\\Before";
-    BrowserSeen seen;
-    std::thread driver = DriveBrowser(::GetCurrentThreadId(), page.Window(), folder.Path(), IDCANCEL, seen);
-    BrowseForTargetFolder(page, config);
-    driver.join();
-
-    ASSERT_TRUE(seen.appeared);
-    EXPECT_TRUE(seen.titleShown);
-    EXPECT_TRUE(seen.statusShown) << "the start folder as status text";
+    const Browsed browsed = Browse(page, folder.Path(), IDCANCEL);
+    ASSERT_TRUE(browsed.seen.appeared);
+    EXPECT_TRUE(browsed.seen.titleShown);
+    EXPECT_TRUE(browsed.seen.statusShown) << "the start folder as status text";
     EXPECT_EQ(page.field, folder.Path());
     EXPECT_TRUE(page.shown.empty());
     EXPECT_EQ(page.editorShown, 0);
-    EXPECT_EQ(config.targetDir, L"D:\\Before");
+    EXPECT_EQ(browsed.targetDir, L"D:\\Before");
 }
 
 TEST(BrowseForTargetFolder, ChosenFolderIsProposedWithTheProductFolder)
 {
     test::ScopedFolder folder;
     FolderPage page;
-    page.field = folder.Path();
-    SetupConfig config;
-    config.displayName = L"Corvane2020";
-    config.targetDir = L"D:\\Before";
-    BrowserSeen seen;
-    std::thread driver = DriveBrowser(::GetCurrentThreadId(), page.Window(), folder.Path(), IDOK, seen);
-    BrowseForTargetFolder(page, config);
-    driver.join();
-
-    ASSERT_TRUE(seen.appeared);
-    ASSERT_TRUE(seen.statusShown);
+    const Browsed browsed = Browse(page, folder.Path(), IDOK);
+    ASSERT_TRUE(browsed.seen.appeared);
+    ASSERT_TRUE(browsed.seen.statusShown);
     const std::wstring proposed = ProposeBrowsedFolder(folder.Path(), L"Corvane2020");
     EXPECT_EQ(page.folderCopy, proposed);
     EXPECT_EQ(page.shown, std::vector<std::wstring>{proposed});
     EXPECT_EQ(page.editorShown, 1);
-    EXPECT_EQ(config.targetDir, L"D:\\Before") << "targetDir follows only when the page takes the field";
+    EXPECT_EQ(browsed.targetDir, L"D:\\Before") << "targetDir follows only when the page takes the field";
 }
 
 // ---- Edit mode on real controls ----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "app/InstalledState.h"
 #include "app/MessageTable.h"
+#include "app/Probes.h"
 #include "app/TargetFolder.h"
 #include "framework/Registry.h"
 #include "framework/Text.h"
@@ -249,80 +250,80 @@ TEST(ConfirmTargetFolder, NonEmptyFolderAnsweredNoKeepsThePage)
     EXPECT_EQ(box.style, kQuestionStyle);
 }
 
+// ConfirmTargetFolder on a page whose folder copy is `folderCopy`, answering every box with `answer`.
+struct Confirmed {
+    bool endsPage = false;
+    std::vector<MessageBoxCall> boxes;
+};
+Confirmed Confirm(const std::wstring& folderCopy, const std::wstring& targetDir, int answer = IDOK)
+{
+    test::MessageBoxRecorder recorder;
+    recorder.Answer(answer);
+    FolderPage page;
+    page.folderCopy = folderCopy;
+    SetupConfig config = ConfigFor(targetDir);
+    const bool endsPage = ConfirmTargetFolder(page, config);
+    return {endsPage, recorder.Calls()};
+}
+
 TEST(ConfirmTargetFolder, NonEmptyFolderAnsweredYesEndsThePage)
 {
     test::ScopedFolder folder;
     ASSERT_TRUE(::CreateDirectoryW((folder / L"empty subfolder").c_str(), nullptr));
-    test::MessageBoxRecorder boxes;
-    boxes.Answer(IDYES);
-    FolderPage page;
-    page.folderCopy = folder.Path();
-    SetupConfig config = ConfigFor(folder.Path());
-
-    EXPECT_TRUE(ConfirmTargetFolder(page, config));
-    ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].style, kQuestionStyle);
+    const Confirmed confirmed = Confirm(folder.Path(), folder.Path(), IDYES);
+    EXPECT_TRUE(confirmed.endsPage);
+    ASSERT_EQ(confirmed.boxes.size(), 1u);
+    EXPECT_EQ(confirmed.boxes[0].style, kQuestionStyle);
 }
 
 TEST(ConfirmTargetFolder, EmptyOrMissingFolderAsksNothing)
 {
     test::ScopedFolder folder;
     for (const std::wstring& path : {folder.Path(), folder / L"not there"}) {
-        test::MessageBoxRecorder boxes;
-        FolderPage page;
-        page.folderCopy = path;
-        SetupConfig config = ConfigFor(path);
-        EXPECT_TRUE(ConfirmTargetFolder(page, config)) << WideToUtf8(path);
-        EXPECT_TRUE(boxes.Calls().empty()) << WideToUtf8(path);
+        const Confirmed confirmed = Confirm(path, path);
+        EXPECT_TRUE(confirmed.endsPage) << WideToUtf8(path);
+        EXPECT_TRUE(confirmed.boxes.empty()) << WideToUtf8(path);
     }
 }
 
 TEST(ConfirmTargetFolder, QuestionLooksAtTheFolderCopy)
 {
-    // ValidateTargetPath cut targetDir to an empty folder; the copy still names the full one.
+    // ValidateTargetPath cut targetDir to a missing folder; the copy still names the full one.
     test::ScopedFolder folder;
     test::WriteBytes(folder / L"readme.txt", "x");
-    test::MessageBoxRecorder boxes;
-    boxes.Answer(IDNO);
-    FolderPage page;
-    page.folderCopy = folder.Path();
-    SetupConfig config = ConfigFor(folder / L"elsewhere");
-    EXPECT_FALSE(ConfirmTargetFolder(page, config));
-    ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_NE(boxes.Calls()[0].text.find(config.targetDir), std::wstring::npos);
+    const Confirmed confirmed = Confirm(folder.Path(), folder / L"elsewhere", IDNO);
+    EXPECT_FALSE(confirmed.endsPage);
+    ASSERT_EQ(confirmed.boxes.size(), 1u);
+    EXPECT_NE(confirmed.boxes[0].text.find(folder / L"elsewhere"), std::wstring::npos);
 }
 
 TEST(ConfirmTargetFolder, FreeSpaceOfTheLocalDriveIsChecked)
 {
     const std::wstring missing = MissingDrive();
     ASSERT_FALSE(missing.empty());
-    test::MessageBoxRecorder boxes;
-    FolderPage page;
-    page.folderCopy = missing + L"\\Corvane";
-    SetupConfig config = ConfigFor(page.folderCopy);
-    EXPECT_FALSE(ConfirmTargetFolder(page, config)) << "the space of a missing drive cannot be read";
-    ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].text, LoadMessage(kMsgDiskSpaceFailed, builtin::kDiskSpaceFailed));
-}
-
-TEST(ConfirmTargetFolder, FolderBelowTheCurrentDriveRootChecksThatDrive)
-{
-    test::MessageBoxRecorder boxes;
-    FolderPage page;
-    page.folderCopy = L"\\Corvane folder rules test";
-    SetupConfig config = ConfigFor(page.folderCopy);
-    EXPECT_TRUE(ConfirmTargetFolder(page, config));
-    EXPECT_TRUE(boxes.Calls().empty());
+    const Confirmed confirmed = Confirm(missing + L"\\Corvane", missing + L"\\Corvane");
+    EXPECT_FALSE(confirmed.endsPage) << "the space of a missing drive cannot be read";
+    ASSERT_EQ(confirmed.boxes.size(), 1u);
+    EXPECT_EQ(confirmed.boxes[0].text, LoadMessage(kMsgDiskSpaceFailed, builtin::kDiskSpaceFailed));
 }
 
 TEST(ConfirmTargetFolder, NetworkShareSkipsTheSpaceCheck)
 {
-    test::MessageBoxRecorder boxes;
-    FolderPage page;
-    page.folderCopy = L"\\\\nosuchserver\\share\\Corvane";
-    SetupConfig config = ConfigFor(page.folderCopy);
-    EXPECT_TRUE(ConfirmTargetFolder(page, config));
-    EXPECT_TRUE(boxes.Calls().empty());
+    const std::wstring path = L"\\\\nosuchserver\\share\\Corvane";
+    ASSERT_FALSE(QueryFreeBytes(FreeSpaceDrive(path))) << "a check would refuse the share";
+    const Confirmed confirmed = Confirm(path, path);
+    EXPECT_TRUE(confirmed.endsPage);
+    EXPECT_TRUE(confirmed.boxes.empty());
+}
+
+TEST(ConfirmTargetFolder, FolderBelowTheCurrentDriveRootChecksThatDrive)
+{
+    // Below the root of the current drive: that drive's space, plenty here.
+    const std::wstring path = L"\\Corvane folder rules test";
+    ASSERT_TRUE(QueryFreeBytes(FreeSpaceDrive(path)));
+    const Confirmed confirmed = Confirm(path, path);
+    EXPECT_TRUE(confirmed.endsPage);
+    EXPECT_TRUE(confirmed.boxes.empty());
 }
 
 TEST(FreeSpaceDrive, PartBeforeTheFirstBackslash)
@@ -331,6 +332,9 @@ TEST(FreeSpaceDrive, PartBeforeTheFirstBackslash)
     EXPECT_EQ(FreeSpaceDrive(L"D:"), L"D:");
     EXPECT_EQ(FreeSpaceDrive(L"\\Corvane"), L"\\");
     EXPECT_EQ(FreeSpaceDrive(L""), L"\\");
+    EXPECT_EQ(FreeSpaceDrive(L"\\\\server\\share\\Corvane\\bin"), L"\\\\server\\share\\");
+    EXPECT_EQ(FreeSpaceDrive(L"\\\\server\\share"), L"\\\\server\\share\\");
+    EXPECT_EQ(FreeSpaceDrive(L"\\\\server"), L"\\\\server\\");
 }
 
 // ---- Commit -----------------------------------------------------------------------------------
