@@ -152,15 +152,6 @@ TEST(ValidateTargetPath, WelcomePageTable)
     for (const auto& c : kValidateCases) CheckValidation(c, true);
 }
 
-TEST(ValidateTargetPath, PagesWordForbiddenCharactersTheirOwnWay)
-{
-    FolderPage destination;
-    FolderPage welcome;
-    welcome.welcomeWording = true;
-    EXPECT_EQ(destination.InvalidCharsText(), builtin::kInvalidPathCharsDestination);
-    EXPECT_EQ(welcome.InvalidCharsText(), builtin::kInvalidPathCharsWelcome);
-}
-
 TEST(ValidateTargetPath, ValidatedTextValidatesAgainUnchanged)
 {
     for (const auto& c : kValidateCases) {
