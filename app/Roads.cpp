@@ -4,6 +4,7 @@
 #include "online/AdRequest.h"
 #include "online/InfoImportDlg.h"
 #include "ops/Uninstall.h"
+#include "pages/WizardFlow.h"
 
 namespace quenx {
 
@@ -25,9 +26,15 @@ RoadOutcome RunMaintenanceRoad(SetupConfig&)
     return RoadOutcome::NotBuilt;
 }
 
-RoadOutcome RunInstallRoad(SetupConfig&)
+RoadOutcome RunInstallRoad(SetupConfig& config)
 {
-    return RoadOutcome::NotBuilt;
+    CWizardPageHost pages;
+    switch (RunInstallWizard(pages, config)) {
+    case WizardEnd::Finished: return RoadOutcome::Succeeded;
+    case WizardEnd::Cancelled: return RoadOutcome::Cancelled;
+    case WizardEnd::Failed: break;
+    }
+    return RoadOutcome::Failed;
 }
 
 std::wstring FetchInfoPageAddress(const SetupConfig& config)

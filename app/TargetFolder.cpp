@@ -209,9 +209,13 @@ bool ConfirmTargetFolder(TargetFolderPage& page, SetupConfig& config)
         const UINT style = MB_YESNO | MB_ICONINFORMATION | MB_SYSTEMMODAL | MB_TOPMOST | MB_SETFOREGROUND;
         if (ShowMessageBox(page.Window(), question, config.displayName, style) != IDYES) return false;
     }
+    return CheckTargetFreeSpace(config);
+}
+
+bool CheckTargetFreeSpace(const SetupConfig& config)
+{
     if (::PathIsNetworkPathW(config.targetDir.c_str())) return true;
-    const int verdict = CheckFreeSpace(FreeSpaceDrive(config.targetDir));
-    return verdict == kFreeSpaceEnough;
+    return CheckFreeSpace(FreeSpaceDrive(config.targetDir)) == kFreeSpaceEnough;
 }
 
 void CommitTargetFolder(SetupConfig& config)

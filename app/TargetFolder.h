@@ -59,6 +59,9 @@ std::wstring FreeSpaceDrive(const std::wstring& targetDir);
 // The non-empty-folder question and the free-space check; false when the page must stay open.
 bool ConfirmTargetFolder(TargetFolderPage& page, SetupConfig& config = TheSetupConfig());
 
+// The free-space part alone (a folder on a network share is not checked); false after its box.
+bool CheckTargetFreeSpace(const SetupConfig& config = TheSetupConfig());
+
 // Records the committed folder in the product setup key.
 void CommitTargetFolder(SetupConfig& config = TheSetupConfig());
 

@@ -74,7 +74,9 @@ int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& cap
 
 int AppMessageBox(const std::wstring& text, UINT style)
 {
-    return ShowMessageBox(nullptr, text, CWinApp::Title(), WithDefaultIcon(style));
+    // Owned by the thread's active window (a page), so the box stays in front of it and the page
+    // waits for the answer.
+    return ShowMessageBox(::GetActiveWindow(), text, CWinApp::Title(), WithDefaultIcon(style));
 }
 
 int AskYesNo(const std::wstring& text, const std::wstring& displayName, UINT extraStyle)

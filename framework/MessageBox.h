@@ -33,7 +33,8 @@ int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& cap
 // The same with the language of the box's buttons (MessageBoxEx).
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style, WORD language);
 
-// OK and Retry/Cancel boxes: the application title is the caption. Without an icon flag, a
+// OK and Retry/Cancel boxes: the application title is the caption; the owner is the calling thread's
+// active window, if any. Without an icon flag, a
 // warning icon is added (a question mark for Yes/No types).
 int AppMessageBox(const std::wstring& text, UINT style = MB_OK);
 

@@ -72,7 +72,7 @@ public:
     }
     void RegistryWriter()
     {
-        const wchar_t* name = config_.setupIs64Bit == 0 ? L"WriteRegister.exe" : L"WriteRegister_x64.exe";
+        const wchar_t* name = RegistryWriterName(config_);
         Required(StepKind::RunRegistryWriter, Files(name), name);
     }
 
@@ -145,6 +145,11 @@ int CountFinishedSteps(const InstallPlan& plan, const SetupConfig& config)
         if (step.kind == StepKind::Components) count += static_cast<int>(CheckedPackageItems(config).size());
     }
     return count;
+}
+
+const wchar_t* RegistryWriterName(const SetupConfig& config)
+{
+    return config.setupIs64Bit == 0 ? L"WriteRegister.exe" : L"WriteRegister_x64.exe";
 }
 
 bool IsInstallerClassMissing()

@@ -58,6 +58,9 @@ InstallPlan PlanQuietInstall(const PlanInputs& inputs);
 // messages, one per checked package item, and the job's own final one.
 int CountFinishedSteps(const InstallPlan& plan, const SetupConfig& config);
 
+// The product's registry writer in the medium's files folder, for this setup's edition.
+const wchar_t* RegistryWriterName(const SetupConfig& config);
+
 // True when "WindowsInstaller.Installer" does not resolve to a class.
 bool IsInstallerClassMissing();
 

@@ -1,0 +1,90 @@
+#include "tests/pages/PagesFixture.h"
+
+#include "app/InstalledState.h"
+#include "framework/Registry.h"
+#include "framework/WinApp.h"
+
+namespace quenx::test {
+namespace {
+
+// Templates, pictures and icons come from a module that is not the setup's own.
+class OtherModuleEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        const std::wstring path = TestProgramFolder() + L"\\OtherRes.dll";
+        module_ = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(module_, nullptr) << "OtherRes.dll";
+        previous_ = GetResourceHandle();
+        SetResourceHandle(module_);
+    }
+    void TearDown() override
+    {
+        SetResourceHandle(previous_);
+        if (module_) ::FreeLibrary(module_);
+    }
+
+private:
+    HMODULE module_ = nullptr;
+    HINSTANCE previous_ = nullptr;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new OtherModuleEnvironment);
+
+} // namespace
+
+void PageTest::SetUp()
+{
+    config = SetupConfig{};
+    config.displayName = L"Corvane2020";
+    config.companyName = L"Tellwright";
+    config.version = L"21.0";
+    config.textColor = RGB(255, 255, 255);
+    config.mode = SetupMode::Install;
+    config.targetDir = folder / L"Corvane2020";
+}
+
+void PageTest::TearDown()
+{
+    boxes.reset();
+    config = SetupConfig{};
+}
+
+void PageTest::Open(CDialog& page)
+{
+    ASSERT_TRUE(page.Create()) << "template " << page.TemplateId();
+    ::SetWindowPos(page.Hwnd(), nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    ::UpdateWindow(page.Hwnd());
+    PumpMessages(std::chrono::milliseconds(30));
+}
+
+void PageTest::Click(CDialog& page, int id)
+{
+    ::SendMessageW(page.Hwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(page.GetDlgItem(id)));
+    PumpMessages(std::chrono::milliseconds(10));
+}
+
+std::wstring PageTest::TextOf(HWND window)
+{
+    return CWindow(window).GetWindowText();
+}
+
+RECT PageTest::RectOf(const CDialog& page, int id)
+{
+    RECT rect{};
+    HWND control = page.GetDlgItem(id);
+    ::GetWindowRect(control, &rect);
+    ::MapWindowPoints(nullptr, page.Hwnd(), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::wstring CommittedFolder()
+{
+    UniqueKey key = OpenHklmKey(ProductKeyPath(TheSetupConfig()), KEY_READ);
+    if (!key) return {};
+    return ReadStringValue(key.Get(), L"path", 520).value_or(L"");
+}
+
+} // namespace quenx::test
