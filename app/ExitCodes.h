@@ -4,7 +4,6 @@ namespace quenx {
 
 enum ExitCode : int {
     kExitSuccess = 0,             // the chosen road succeeded
-    kExitRoadNotBuilt = 120,      // ERROR_CALL_NOT_IMPLEMENTED: this build does not have the road yet
     kExitCancelled = 1602,        // ERROR_INSTALL_USEREXIT: the user cancelled
     kExitInstallFailed = 1603,    // ERROR_INSTALL_FAILURE: the installation failed
     kExitAnotherSetup = 1618,     // ERROR_INSTALL_ALREADY_RUNNING: another setup holds the mutex

@@ -16,12 +16,6 @@ namespace {
 
 constexpr wchar_t kConfigMissingText[] = L"Error:The lack of configuration file :Setup.ini";
 
-void ReportRoadNotBuilt(const wchar_t* road)
-{
-    AppMessageBox(std::wstring(L"The ") + road + L" is not available in this build of the setup.",
-                  MB_OK | MB_ICONERROR);
-}
-
 } // namespace
 
 EditionVerdict CheckEdition(const SetupConfig& config)
@@ -48,7 +42,7 @@ int ExitCodeFor(RoadOutcome outcome, int failureCode)
     switch (outcome) {
     case RoadOutcome::Succeeded: return kExitSuccess;
     case RoadOutcome::Cancelled: return kExitCancelled;
-    case RoadOutcome::NotBuilt: return kExitRoadNotBuilt;
+    case RoadOutcome::RemovalFailed: return kExitRemovalFailed;
     case RoadOutcome::Failed: break;
     }
     return failureCode;
@@ -139,12 +133,7 @@ int CQuenxInstallerApp::ResolveEditionConflict(EditionVerdict verdict)
     const std::wstring question = conflict + LoadMessage(kMsgConfirmUninstall, builtin::kConfirmUninstall);
     if (AskYesNo(question, config.displayName) != IDYES) return kExitOtherEdition;
 
-    const RoadOutcome removal = RunRemovalRoad(config);
-    if (removal == RoadOutcome::NotBuilt) {
-        ReportRoadNotBuilt(L"removal");
-        return kExitRoadNotBuilt;
-    }
-    if (removal != RoadOutcome::Succeeded) {
+    if (RunRemovalRoad(config) != RoadOutcome::Succeeded) {
         AppMessageBox(LoadMessage(kMsgUninstallFailed, builtin::kUninstallFailed));
         return kExitRemovalFailed;
     }
@@ -170,14 +159,9 @@ int CQuenxInstallerApp::RunChosenRoad()
         break;
     }
 
-    if (config.installed) {
-        const RoadOutcome outcome = RunMaintenanceRoad(config);
-        if (outcome == RoadOutcome::NotBuilt) ReportRoadNotBuilt(L"maintenance road");
-        return ExitCodeFor(outcome, kExitInstallFailed);
-    }
+    if (config.installed) return ExitCodeFor(RunMaintenanceRoad(config), kExitInstallFailed);
 
     const RoadOutcome outcome = RunInstallRoad(config);
-    if (outcome == RoadOutcome::NotBuilt) ReportRoadNotBuilt(L"installation wizard");
     // The information page follows the wizard whatever its outcome.
     const std::wstring address = FetchInfoPageAddress(config);
     if (!address.empty()) ShowInfoPage(BuildInfoPageUrl(address, config));

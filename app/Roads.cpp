@@ -3,13 +3,11 @@
 #include "job/InstallJob.h"
 #include "online/AdRequest.h"
 #include "online/InfoImportDlg.h"
+#include "framework/Paths.h"
 #include "ops/Uninstall.h"
 #include "pages/WizardFlow.h"
 
 namespace quenx {
-
-// Roads that later parts of the build provide. Until then they tell the caller so, and start-up
-// ends the run with its own exit code instead of pretending success.
 
 RoadOutcome RunRemovalRoad(SetupConfig& config)
 {
@@ -21,20 +19,32 @@ RoadOutcome RunQuietInstallRoad(SetupConfig& config, CommandLineOptions& options
     return RunQuietInstall(config, options) ? RoadOutcome::Succeeded : RoadOutcome::Failed;
 }
 
-RoadOutcome RunMaintenanceRoad(SetupConfig&)
+namespace {
+
+RoadOutcome OutcomeOf(WizardEnd end)
 {
-    return RoadOutcome::NotBuilt;
+    switch (end) {
+    case WizardEnd::Finished:
+    case WizardEnd::Removed: return RoadOutcome::Succeeded;
+    case WizardEnd::Cancelled: return RoadOutcome::Cancelled;
+    case WizardEnd::RemovalFailed: return RoadOutcome::RemovalFailed;
+    case WizardEnd::Failed: break;
+    }
+    return RoadOutcome::Failed;
+}
+
+} // namespace
+
+RoadOutcome RunMaintenanceRoad(SetupConfig& config)
+{
+    CWizardPageHost pages;
+    return OutcomeOf(RunMaintenance(pages, IsInstalledCopy(ProgramFolder()), config));
 }
 
 RoadOutcome RunInstallRoad(SetupConfig& config)
 {
     CWizardPageHost pages;
-    switch (RunInstallWizard(pages, config)) {
-    case WizardEnd::Finished: return RoadOutcome::Succeeded;
-    case WizardEnd::Cancelled: return RoadOutcome::Cancelled;
-    case WizardEnd::Failed: break;
-    }
-    return RoadOutcome::Failed;
+    return OutcomeOf(RunInstallWizard(pages, config));
 }
 
 std::wstring FetchInfoPageAddress(const SetupConfig& config)

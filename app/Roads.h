@@ -1,6 +1,6 @@
 #pragma once
 // The four roads start-up can take, and the information page after the install road. Each is
-// provided by its own subsystem; a road this build does not have answers NotBuilt.
+// provided by its own subsystem.
 #include "app/CommandLine.h"
 #include "app/SetupConfig.h"
 
@@ -8,7 +8,12 @@
 
 namespace quenx {
 
-enum class RoadOutcome { Succeeded, Failed, Cancelled, NotBuilt };
+enum class RoadOutcome {
+    Succeeded,      // installed, or the removal started
+    Failed,         // the installation failed (or a page could not be shown)
+    Cancelled,      // the user left the road or declined the removal
+    RemovalFailed,  // the uninstaller could not be started
+};
 
 // Removal through the product's uninstaller; Failed when it could not be started.
 RoadOutcome RunRemovalRoad(SetupConfig& config);

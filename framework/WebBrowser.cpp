@@ -50,8 +50,12 @@ long NumberOf(const VARIANT* value)
 
 bool InitBrowserHost()
 {
-    auto init = AtlFunction<AtlAxWinInitFn>("AtlAxWinInit");
-    return init && init();
+    // Once: a second registration of the host's class reports failure.
+    static const bool ready = [] {
+        auto init = AtlFunction<AtlAxWinInitFn>("AtlAxWinInit");
+        return init && init();
+    }();
+    return ready;
 }
 
 // The browser's events (DWebBrowserEvents2): document complete and navigation error.

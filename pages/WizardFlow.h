@@ -17,8 +17,11 @@ enum class WizardPage {
     Progress,
     Finish,
     Error,
-    End,            // the road is over
-    LicenceReturn,  // the page that opened the licence page (licenceReturnPage)
+    RemovalQuestion,  // the Yes/No question before a removal (no page of its own)
+    Removal,          // the removal through the uninstaller (answers 1 when it was started)
+    End,              // the road is over
+    LicenceReturn,    // the page that opened the licence page (licenceReturnPage)
+    ByMode,           // what the chosen mode leads to: removal, progress page or destination page
 };
 
 // One row: on `page`, the result `result` leads to `next`. kAnyResult matches every result not
@@ -49,10 +52,29 @@ inline constexpr FlowRow kInstallRoad[] = {
     {WizardPage::Error, kAnyResult, WizardPage::End},
 };
 
-// The page after `page` ended with `result` on `road`; LicenceReturn is resolved with
-// `licenceReturnPage` (0 welcome, 1 destination, else the error page). A page the road does not
+// The maintenance road: the maintenance page (or, for the copy of the setup kept in an installation
+// folder, straight the removal question), then by the chosen mode the removal, the progress page or
+// the destination page in mode Modify.
+inline constexpr FlowRow kMaintenanceRoad[] = {
+    {WizardPage::RemovalQuestion, IDYES, WizardPage::Removal},
+    {WizardPage::RemovalQuestion, kAnyResult, WizardPage::Error},
+    {WizardPage::Maintenance, kPageNext, WizardPage::ByMode},
+    {WizardPage::Maintenance, kAnyResult, WizardPage::Error},
+    {WizardPage::Destination, kPageNext, WizardPage::Progress},
+    {WizardPage::Destination, kPageBack, WizardPage::Maintenance},
+    {WizardPage::Destination, kAnyResult, WizardPage::Error},
+    {WizardPage::Progress, kPageSucceeded, WizardPage::Finish},
+    {WizardPage::Progress, kAnyResult, WizardPage::Error},
+    {WizardPage::Removal, kAnyResult, WizardPage::End},
+    {WizardPage::Finish, kAnyResult, WizardPage::End},
+    {WizardPage::Error, kAnyResult, WizardPage::End},
+};
+
+// The page after `page` ended with `result` on `road`. LicenceReturn is resolved with
+// licenceReturnPage (0 welcome, 1 destination, else the error page); ByMode with mode (Remove: the
+// removal, Repair: the progress page, any other: the destination page). A page the road does not
 // know ends it.
-WizardPage NextPage(std::span<const FlowRow> road, WizardPage page, INT_PTR result, int licenceReturnPage);
+WizardPage NextPage(std::span<const FlowRow> road, WizardPage page, INT_PTR result, const SetupConfig& config);
 
 // Shows one page modally and returns its result (kPageFailed when it could not be created).
 class PageHost {
@@ -72,10 +94,21 @@ enum class WizardEnd {
     Finished,   // the finish page was reached
     Cancelled,  // the user left the road (a page ended with Cancel or another non-advancing result)
     Failed,     // the installation failed, or a page could not be shown
+    Removed,        // the uninstaller was started
+    RemovalFailed,  // the uninstaller could not be started
 };
 
+// Walks `road` from `start` to its end.
+WizardEnd RunRoad(PageHost& host, std::span<const FlowRow> road, WizardPage start, SetupConfig& config);
 // The install road from the welcome page to its end.
 WizardEnd RunInstallWizard(PageHost& host, SetupConfig& config = TheSetupConfig());
 WizardEnd RunInstallWizard();
+
+// True when the running setup is the copy kept in an installation folder: no "Msi" beside it, and
+// the folder's install.log.
+bool IsInstalledCopy(const std::wstring& setupFolder);
+// The maintenance road; `installedCopy` starts it at the removal question.
+WizardEnd RunMaintenance(PageHost& host, bool installedCopy, SetupConfig& config = TheSetupConfig());
+WizardEnd RunMaintenance();
 
 } // namespace quenx

@@ -51,7 +51,7 @@ TEST(ExitCodeFor, Outcomes)
     EXPECT_EQ(ExitCodeFor(RoadOutcome::Failed, kExitInstallFailed), kExitInstallFailed);
     EXPECT_EQ(ExitCodeFor(RoadOutcome::Failed, kExitRemovalFailed), kExitRemovalFailed);
     EXPECT_EQ(ExitCodeFor(RoadOutcome::Cancelled, kExitInstallFailed), kExitCancelled);
-    EXPECT_EQ(ExitCodeFor(RoadOutcome::NotBuilt, kExitInstallFailed), kExitRoadNotBuilt);
+    EXPECT_EQ(ExitCodeFor(RoadOutcome::RemovalFailed, kExitInstallFailed), kExitRemovalFailed);
 }
 
 } // namespace

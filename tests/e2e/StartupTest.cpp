@@ -46,7 +46,8 @@ protected:
     {
         const std::wstring bin = test::TestProgramFolder();
         test::CopyInto(bin + L"\\Setup.exe", medium_ / L"Setup.exe");
-        test::CopyInto(bin + L"\\IntallerRes.dll", medium_ / L"IntallerRes.dll");
+        // A resource module that is not the setup's own: the pages must work from the identifiers alone.
+        test::CopyInto(bin + L"\\OtherRes.dll", medium_ / L"IntallerRes.dll");
         SetMachineString(kNdpRelease, L"Version", L"4.8.09032");
     }
     void TearDown() override
@@ -84,6 +85,36 @@ const std::vector<int> kOk{IDOK};
 const std::vector<int> kRetryCancel{IDCANCEL, IDRETRY};
 const std::vector<int> kYesNo{IDYES, IDNO};
 
+// The wizard page a window is, told by the control ids the pages are known by.
+std::wstring PageKind(HWND window)
+{
+    const std::pair<int, const wchar_t*> marks[] = {{1018, L"welcome"}, {1003, L"licence"}, {1041, L"destination"},
+                                                    {1011, L"maintenance"}, {1013, L"progress"}, {1014, L"finish"}};
+    for (const auto& [id, kind] : marks)
+        if (::GetDlgItem(window, id)) return kind;
+    if (::GetDlgItem(window, 0xFFFF)) return L"box";
+    if (::GetDlgItem(window, 1001) && ::GetDlgItem(window, 1032)) return L"error";
+    return L"other";
+}
+
+// Cancels every window the setup shows until it ends; the kinds of windows seen, in order.
+std::vector<std::wstring> CancelThrough(test::StartedProgram& setup)
+{
+    std::vector<std::wstring> seen;
+    HWND last = nullptr;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::WaitForSingleObject(setup.process.Get(), 100) == WAIT_TIMEOUT &&
+           std::chrono::steady_clock::now() < deadline) {
+        const HWND window = test::WaitForWindowOf(setup.processId, std::chrono::milliseconds(100));
+        if (!window || !::IsWindowEnabled(window)) continue;
+        if (window != last) seen.push_back(PageKind(window));
+        last = window;
+        ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        ::Sleep(100);
+    }
+    return seen;
+}
+
 TEST_F(StartupTest, MissingSetupIniShowsTheFixedText)
 {
     const auto run = Run();
@@ -118,18 +149,21 @@ TEST_F(StartupTest, SecondSetupMeetsTheMutex)
 TEST_F(StartupTest, TwoRealSetupsAtOnce)
 {
     WriteIni();
-    // The first setup stops at its first box (the wizard is not in this build) and holds the mutex.
-    const auto first = test::StartProgram(Quoted(medium_ / L"Setup.exe"));
-    const HWND box = test::WaitForWindowOf(first.processId);
-    ASSERT_NE(box, nullptr);
+    // The first setup waits on its welcome page and holds the mutex.
+    auto first = test::StartProgram(Quoted(medium_ / L"Setup.exe"));
+    const HWND welcome = test::WaitForWindowOf(first.processId);
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(PageKind(welcome), L"welcome");
 
     const auto second = Run();
     EXPECT_EQ(second.exitCode, static_cast<DWORD>(kExitAnotherSetup));
     ASSERT_EQ(second.boxes.size(), 1u);
     EXPECT_EQ(second.boxes[0].text, builtin::kAnotherInstance);
 
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-    ASSERT_EQ(::WaitForSingleObject(first.process.Get(), 30000), WAIT_OBJECT_0);
+    EXPECT_EQ(CancelThrough(first), (std::vector<std::wstring>{L"welcome", L"error"}));
+    DWORD code = 0;
+    ::GetExitCodeProcess(first.process.Get(), &code);
+    EXPECT_EQ(code, static_cast<DWORD>(kExitCancelled));
 }
 
 TEST_F(StartupTest, RunningProductAsksRetryOrCancel)
@@ -187,41 +221,43 @@ TEST_F(StartupTest, SameEditionInstalledGoesToMaintenance)
 {
     WriteIni(L"WOW64=1\r\n");
     InstallEdition(L"x64");
-    const auto run = Run();
-    ASSERT_EQ(run.boxes.size(), 1u);
-    EXPECT_EQ(run.boxes[0].text, L"The maintenance road is not available in this build of the setup.");
-    EXPECT_EQ(run.exitCode, static_cast<DWORD>(kExitRoadNotBuilt));
+    auto setup = test::StartProgram(Quoted(medium_ / L"Setup.exe"));
+    EXPECT_EQ(CancelThrough(setup), (std::vector<std::wstring>{L"maintenance", L"error"}));
+    DWORD code = 0;
+    ::GetExitCodeProcess(setup.process.Get(), &code);
+    EXPECT_EQ(code, static_cast<DWORD>(kExitCancelled));
 }
 
 TEST_F(StartupTest, CommandLineChoosesTheRoad)
 {
     WriteIni();
     // The medium holds no packages: a quiet installation fails (without a box), a quiet removal
-    // finds no uninstaller.
+    // finds no uninstaller. The interactive road opens the welcome page, which is cancelled here.
     struct Case {
         const wchar_t* arguments;
-        const wchar_t* box;  // nullptr: a quiet road, no box at all
+        bool interactive;
         int exitCode;
         const char* why;
     } cases[] = {
-        {L"", L"The installation wizard is not available in this build of the setup.", kExitRoadNotBuilt,
-         "no options"},
-        {L"hello world", L"The installation wizard is not available in this build of the setup.", kExitRoadNotBuilt,
-         "no option words"},
-        {L"quiet=0 TARGETDIR=C:\\x", L"The installation wizard is not available in this build of the setup.",
-         kExitRoadNotBuilt, "quiet=0"},
-        {L"TARGETDIR=\"C:\\Program Files\\X\"", nullptr, kExitInstallFailed, "an option without quiet is quiet"},
-        {L"quiet=1", nullptr, kExitInstallFailed, "quiet installation"},
+        {L"", true, kExitCancelled, "no options"},
+        {L"hello world", true, kExitCancelled, "no option words"},
+        {L"quiet=0 TARGETDIR=C:\\x", true, kExitCancelled, "quiet=0"},
+        {L"TARGETDIR=\"C:\\Program Files\\X\"", false, kExitInstallFailed, "an option without quiet is quiet"},
+        {L"quiet=1", false, kExitInstallFailed, "quiet installation"},
         // The removal road runs: the default folder holds no uninstaller to start.
-        {L"Uninstall=1", nullptr, kExitRemovalFailed, "quiet uninstall"},
+        {L"Uninstall=1", false, kExitRemovalFailed, "quiet uninstall"},
     };
     for (const auto& c : cases) {
-        const auto run = Run(c.arguments);
-        EXPECT_EQ(run.exitCode, static_cast<DWORD>(c.exitCode)) << c.why;
-        if (c.box) {
-            ASSERT_EQ(run.boxes.size(), 1u) << c.why;
-            EXPECT_EQ(run.boxes[0].text, c.box) << c.why;
+        if (c.interactive) {
+            std::wstring line = Quoted(medium_ / L"Setup.exe") + L" " + c.arguments;
+            auto setup = test::StartProgram(line);
+            EXPECT_EQ(CancelThrough(setup), (std::vector<std::wstring>{L"welcome", L"error"})) << c.why;
+            DWORD code = 0;
+            ::GetExitCodeProcess(setup.process.Get(), &code);
+            EXPECT_EQ(code, static_cast<DWORD>(c.exitCode)) << c.why;
         } else {
+            const auto run = Run(c.arguments);
+            EXPECT_EQ(run.exitCode, static_cast<DWORD>(c.exitCode)) << c.why;
             EXPECT_TRUE(run.boxes.empty()) << c.why;
         }
     }
@@ -249,17 +285,21 @@ TEST_F(StartupTest, InstallRoadAsksTheServiceForTheInformationPage)
         ::GetWindowTextW(window, text, 512);
         return std::wstring(text);
     };
-    // First the box that says the wizard is not in this build...
-    const HWND box = test::WaitForWindowOf(setup.processId);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(textOf(::GetDlgItem(box, 0xFFFF)), L"The installation wizard is not available in this build of the setup.");
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-    // ... then the web information dialog with the page the service named.
+    // First the wizard, cancelled on its welcome page and ended on the error page...
+    HWND page = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        page = test::WaitForWindowOf(setup.processId);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(PageKind(page), i == 0 ? L"welcome" : L"error");
+        ::PostMessageW(page, WM_COMMAND, IDCANCEL, 0);
+        for (int wait = 0; wait < 100 && ::IsWindow(page); ++wait) ::Sleep(50);
+    }
+    // ... then the web information dialog with the page the service named. This machine's browser
+    // control has no engine: the dialog sees that and closes itself instead of holding the run.
     HWND info = nullptr;
     for (int i = 0; i < 400 && !info; ++i) {
-        ::Sleep(50);
-        const HWND window = test::WaitForWindowOf(setup.processId, std::chrono::milliseconds(50));
-        if (window && window != box && textOf(window) == L"\x611F\x8C22\x4F7F\x7528" L"Corvane2020") info = window;
+        const HWND window = test::WaitForWindowOf(setup.processId, std::chrono::milliseconds(20));
+        if (window && textOf(window) == L"\x611F\x8C22\x4F7F\x7528" L"Corvane2020") info = window;
     }
     ASSERT_NE(info, nullptr) << "the web information dialog did not show";
     RECT frame;
@@ -267,11 +307,10 @@ TEST_F(StartupTest, InstallRoadAsksTheServiceForTheInformationPage)
     EXPECT_EQ(frame.right - frame.left, 695);
     EXPECT_EQ(frame.bottom - frame.top, 620);
     EXPECT_NE(::GetDlgItem(info, 2101), nullptr) << "the browser control";
-    ::PostMessageW(info, WM_COMMAND, IDOK, 0);  // Enter does nothing
-    ::Sleep(200);
-    EXPECT_TRUE(::IsWindow(info));
-    ::PostMessageW(info, WM_COMMAND, IDCANCEL, 0);
-    ASSERT_EQ(::WaitForSingleObject(setup.process.Get(), 20000), WAIT_OBJECT_0);
+    ASSERT_EQ(::WaitForSingleObject(setup.process.Get(), 20000), WAIT_OBJECT_0) << "nobody closes it here";
+    DWORD code = 0;
+    ::GetExitCodeProcess(setup.process.Get(), &code);
+    EXPECT_EQ(code, static_cast<DWORD>(kExitCancelled)) << "the information page follows a cancelled wizard too";
 
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
