@@ -35,6 +35,7 @@ void CButtonST::PreSubclassWindow()
 void CButtonST::SetStateIcon(UINT iconId)
 {
     const int size = DpiScaleCounts() ? ScaleByDpi(16) : 16;
+    iconId_ = iconId;
     icon_.Reset(static_cast<HICON>(
         ::LoadImageW(GetResourceHandle(), MAKEINTRESOURCEW(iconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
     iconWidth_ = iconHeight_ = 0;

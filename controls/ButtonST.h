@@ -38,6 +38,8 @@ public:
     UINT styleType = 0;
 
     HICON Icon() const noexcept { return icon_.Get(); }
+    // The resource id of the icon set last (0: none).
+    UINT IconId() const noexcept { return iconId_; }
     int IconWidth() const noexcept { return iconWidth_; }
     int IconHeight() const noexcept { return iconHeight_; }
 
@@ -86,6 +88,7 @@ private:
     LRESULT OnSetStyle(WPARAM wParam, LPARAM lParam);
 
     UniqueIcon icon_;
+    UINT iconId_ = 0;
     int iconWidth_ = 0;
     int iconHeight_ = 0;
     HDC backgroundDC_ = nullptr;
