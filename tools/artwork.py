@@ -5,9 +5,10 @@ Usage: artwork.py OUTDIR
 
 The page pictures are drawn for a client area of 600 x 400 pixels (a template of 400 x 246 dialog units
 in "MS Shell Dlg" 8 at 96 DPI); the pages stretch them to whatever size their template has. Layout of a
-page: a header band in the brand blue (0..64), a light body (64..344) and a dark footer (344..400) that
-carries the buttons and the white link texts. Pictures hold no words except the button captions, which
-are drawn with a small stroke font of our own (below).
+page: a header band in the brand blue (0..64) for the page title, a body (64..344) and a dark footer
+(344..400) that carries the buttons and the white link texts. The body is a dark drawing board for white
+texts, except on the finish pages (light, under dark choice captions); see "Pages" below. Pictures hold no
+words except the button captions, which are drawn with a small stroke font of our own (below).
 """
 import math
 import os
@@ -23,9 +24,12 @@ INK = (0x1B, 0x2A, 0x3C)
 PAGE_W, PAGE_H = 600, 400
 HEADER_H = 64
 FOOTER_Y = 344
-FOOTER = (0x13, 0x3B, 0x69)
+FOOTER = (0x0D, 0x27, 0x47)
 BODY_TOP = (0xFF, 0xFF, 0xFF)
 BODY_BOTTOM = (0xEE, 0xF3, 0xF9)
+BODY_DARK_TOP = (0x17, 0x40, 0x71)
+BODY_DARK_BOTTOM = (0x12, 0x34, 0x5E)
+BODY_DARK_MID = (0x15, 0x3A, 0x68)
 
 
 def mix(a, b, t):
@@ -421,7 +425,50 @@ ICON_SIZES = (16, 20, 24, 32, 40, 48)
 # ----------------------------------------------------------------------------------------------------------
 # Pages
 
-def page_frame(header_left=BRAND, header_right=(0x2A, 0x78, 0xC8)):
+# Two families of page pictures share the header band and the footer:
+# - the dark "drawing board" pages (welcome, plain page, maintenance, slideshow): a deep blue body with a faint
+#   drawing grid and line drawings in light blue, made for white page texts (the text colour of Setup.ini);
+# - the light finish pages, whose workspace choices draw their captions in the default (dark) button text.
+# The welcome page and the plain page carry a white folder field: the templates put the black path label and
+# the folder edit box exactly on it. Their rectangles are given in dialog units, as in res/IntallerRes.rc.
+
+DLU_X, DLU_Y = PAGE_W / 400.0, PAGE_H / 246.0  # pixels per dialog unit of a 400 x 246 template at 96 DPI
+
+
+def dlu_rect(left, top, right, bottom):
+    return (left * DLU_X, top * DLU_Y, right * DLU_X, bottom * DLU_Y)
+
+
+WELCOME_FIELD = dlu_rect(16, 162, 327, 177)  # template 102: path label 1040, edit box 1023
+FOLDER_FIELD = dlu_rect(16, 58, 327, 73)     # template 105: path label 1041, edit box 1025 (template 103
+                                             # shares the picture: its licence text covers the field)
+FOLDER_RULE_Y = 130                          # a hairline under the folder row of template 105
+
+
+class Ink:
+    """Colours of the line drawings: lines, soft fills, accents and the paper they are drawn on."""
+
+    def __init__(self, line, soft, accent, paper):
+        self.line, self.soft, self.accent, self.paper = line, soft, accent, paper
+
+
+LIGHT_INK = Ink((0x2F, 0x6F, 0xB8), (0x9C, 0xBF, 0xE6), BRAND, WHITE)
+DARK_INK = Ink((0xA6, 0xD0, 0xF8), (0x5E, 0x9A, 0xDA), (0x5C, 0xAE, 0xF5), BODY_DARK_MID)
+FAINT_INK = Ink((0x3E, 0x6F, 0xA6), (0x2C, 0x5A, 0x8E), (0x3A, 0x6C, 0xA4), BODY_DARK_MID)
+ink = LIGHT_INK
+
+
+def drawn_with(new_ink, draw, *args):
+    """Runs one drawing function with the given ink."""
+    global ink
+    previous, ink = ink, new_ink
+    try:
+        draw(*args)
+    finally:
+        ink = previous
+
+
+def page_frame(dark=True, header_left=BRAND, header_right=(0x2A, 0x78, 0xC8)):
     c = Canvas(PAGE_W, PAGE_H)
     c.horizontal_gradient(0, HEADER_H, header_left, header_right)
     # a faint drawing-sheet grid in the header
@@ -429,22 +476,36 @@ def page_frame(header_left=BRAND, header_right=(0x2A, 0x78, 0xC8)):
         c.fill_rect(x, 0, x + 1, HEADER_H, WHITE, 0.05)
     for y in range(0, HEADER_H, 16):
         c.fill_rect(0, y, PAGE_W, y + 1, WHITE, 0.05)
-    c.fill_rect(0, HEADER_H - 2, PAGE_W, HEADER_H, (0x6F, 0xB3, 0xF0), 0.9)
     # the mark at the left of the header
     c.shape(rounded_rect_distance(20, 14, 56, 50, 8), (20, 14, 56, 50), WHITE, 0.16)
     c.coverage(ring_mark_coverage(38, 32, 10, 4.2), WHITE)
-    c.vertical_gradient(HEADER_H, FOOTER_Y, BODY_TOP, BODY_BOTTOM)
+    if dark:
+        c.vertical_gradient(HEADER_H, FOOTER_Y, BODY_DARK_TOP, BODY_DARK_BOTTOM)
+        # the drawing board: a fine grid with a stronger line every fifth
+        for k, x in enumerate(range(12, PAGE_W, 12)):
+            c.fill_rect(x, HEADER_H, x + 1, FOOTER_Y, WHITE, 0.055 if k % 5 == 4 else 0.025)
+        for k, y in enumerate(range(HEADER_H + 12, FOOTER_Y, 12)):
+            c.fill_rect(0, y, PAGE_W, y + 1, WHITE, 0.055 if k % 5 == 4 else 0.025)
+        for y in range(HEADER_H, HEADER_H + 8):  # the header's soft shadow
+            c.fill_rect(0, y, PAGE_W, y + 1, (0x05, 0x14, 0x28), 0.22 * (1 - (y - HEADER_H) / 8.0))
+    else:
+        c.vertical_gradient(HEADER_H, FOOTER_Y, BODY_TOP, BODY_BOTTOM)
+    c.fill_rect(0, HEADER_H - 2, PAGE_W, HEADER_H, (0x6F, 0xB3, 0xF0), 0.9)
     c.fill_rect(0, FOOTER_Y, PAGE_W, PAGE_H, FOOTER)
     c.fill_rect(0, FOOTER_Y, PAGE_W, FOOTER_Y + 1, (0x2A, 0x6B, 0xB5))
     return c
 
 
-def watermark(c, cx, cy, r, width, alpha=0.07):
-    c.coverage(ring_mark_coverage(cx, cy, r, width), BRAND, alpha)
+def folder_field(c, rect):
+    """The white box of the folder field, with a thin dark rim that lifts it off the board."""
+    x0, y0, x1, y1 = rect
+    c.shape(rounded_rect_distance(x0 - 1, y0 - 1, x1 + 1, y1 + 1, 4), (x0 - 2, y0 - 2, x1 + 2, y1 + 2),
+            (0x06, 0x18, 0x30), 0.45)
+    c.shape(rounded_rect_distance(x0, y0, x1, y1, 3), (x0, y0, x1, y1), WHITE)
 
 
-LINE = (0x2F, 0x6F, 0xB8)
-LINE_SOFT = (0x9C, 0xBF, 0xE6)
+def watermark(c, cx, cy, r, width, alpha=0.07, colour=None):
+    c.coverage(ring_mark_coverage(cx, cy, r, width), colour or ink.accent, alpha)
 
 
 def draw_lines(c, segments, width, colour, alpha=1.0):
@@ -456,18 +517,18 @@ def illustration_cube(c, ox, oy, s):
         return (ox + (x - y) * s * 0.87, oy + (x + y) * s * 0.36 - z * s * 0.95)
     p = {k: iso(*k) for k in [(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 0), (0, 0, 1), (1, 0, 1), (1, 1, 1), (0, 1, 1)]}
     top = [p[(0, 0, 1)], p[(1, 0, 1)], p[(1, 1, 1)], p[(0, 1, 1)]]
-    c.shape(polygon_distance(top), bounds(top), LINE_SOFT, 0.35)
+    c.shape(polygon_distance(top), bounds(top), ink.soft, 0.35)
     edges = [((0, 0, 0), (1, 0, 0)), ((1, 0, 0), (1, 1, 0)), ((1, 1, 0), (0, 1, 0)), ((0, 1, 0), (0, 0, 0)),
              ((0, 0, 1), (1, 0, 1)), ((1, 0, 1), (1, 1, 1)), ((1, 1, 1), (0, 1, 1)), ((0, 1, 1), (0, 0, 1)),
              ((0, 0, 0), (0, 0, 1)), ((1, 0, 0), (1, 0, 1)), ((1, 1, 0), (1, 1, 1)), ((0, 1, 0), (0, 1, 1))]
     hidden = {((0, 0, 0), (1, 0, 0)), ((0, 1, 0), (0, 0, 0)), ((0, 0, 0), (0, 0, 1))}
-    draw_lines(c, [p[a] + p[b] for a, b in edges if (a, b) in hidden], 1.0, LINE_SOFT)
-    draw_lines(c, [p[a] + p[b] for a, b in edges if (a, b) not in hidden], 2.2, LINE)
+    draw_lines(c, [p[a] + p[b] for a, b in edges if (a, b) in hidden], 1.0, ink.soft)
+    draw_lines(c, [p[a] + p[b] for a, b in edges if (a, b) not in hidden], 2.2, ink.line)
     # a dimension line along the front edge
     a, b = iso(1, 0, 0), iso(1, 1, 0)
     off = (s * 0.18, s * 0.1)
     da, db = (a[0] + off[0], a[1] + off[1]), (b[0] + off[0], b[1] + off[1])
-    draw_lines(c, [da + db, a + da, b + db], 1.0, BRAND, 0.8)
+    draw_lines(c, [da + db, a + da, b + db], 1.0, ink.accent, 0.8)
 
 
 def polygon_distance(points):
@@ -497,71 +558,71 @@ def illustration_gear(c, cx, cy, r):
         a = 2 * math.pi * i / (teeth * 4)
         rr = r if (i % 4) in (0, 1) else r * 0.82
         pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
-    c.shape(polygon_distance(pts), bounds(pts), LINE_SOFT, 0.3)
-    draw_lines(c, polyline(pts, closed=True), 2.2, LINE)
-    c.coverage(stroke_coverage(polyline(arc_points(cx, cy, r * 0.3, r * 0.3, 0, 360)), 2.2), LINE)
+    c.shape(polygon_distance(pts), bounds(pts), ink.soft, 0.3)
+    draw_lines(c, polyline(pts, closed=True), 2.2, ink.line)
+    c.coverage(stroke_coverage(polyline(arc_points(cx, cy, r * 0.3, r * 0.3, 0, 360)), 2.2), ink.line)
     dash = []
     for k in range(-7, 7):
         dash.append((cx + k * r * 0.18, cy, cx + (k + 0.6) * r * 0.18, cy))
         dash.append((cx, cy + k * r * 0.18, cx, cy + (k + 0.6) * r * 0.18))
-    draw_lines(c, dash, 1.0, BRAND, 0.6)
+    draw_lines(c, dash, 1.0, ink.accent, 0.6)
 
 
 def illustration_plan(c, x0, y0, w, h):
     rooms = [(0, 0, 0.55, 0.6), (0.55, 0, 1, 0.45), (0.55, 0.45, 1, 1), (0, 0.6, 0.55, 1)]
     for rx0, ry0, rx1, ry1 in rooms:
         c.fill_rect(int(x0 + rx0 * w) + 2, int(y0 + ry0 * h) + 2, int(x0 + rx1 * w) - 2, int(y0 + ry1 * h) - 2,
-                    LINE_SOFT, 0.18)
+                    ink.soft, 0.18)
     walls = polyline([(x0, y0), (x0 + w, y0), (x0 + w, y0 + h), (x0, y0 + h)], closed=True)
     walls += [(x0 + 0.55 * w, y0, x0 + 0.55 * w, y0 + 0.3 * h), (x0 + 0.55 * w, y0 + 0.42 * h,
                                                                    x0 + 0.55 * w, y0 + h),
               (x0, y0 + 0.6 * h, x0 + 0.3 * w, y0 + 0.6 * h), (x0 + 0.42 * w, y0 + 0.6 * h, x0 + 0.55 * w, y0 + 0.6 * h),
               (x0 + 0.55 * w, y0 + 0.45 * h, x0 + w, y0 + 0.45 * h)]
-    draw_lines(c, walls, 3.0, LINE)
+    draw_lines(c, walls, 3.0, ink.line)
     door = arc_points(x0 + 0.3 * w, y0 + 0.6 * h, 0.12 * w, 0.12 * w, 0, 90)
-    draw_lines(c, polyline([(p[0], 2 * (y0 + 0.6 * h) - p[1]) for p in door]), 1.0, BRAND, 0.7)
+    draw_lines(c, polyline([(p[0], 2 * (y0 + 0.6 * h) - p[1]) for p in door]), 1.0, ink.accent, 0.7)
     door2 = arc_points(x0 + 0.55 * w, y0 + 0.3 * h, 0.12 * h, 0.12 * h, 90, 180)
-    draw_lines(c, polyline([(p[0], 2 * (y0 + 0.3 * h) - p[1]) for p in door2]), 1.0, BRAND, 0.7)
+    draw_lines(c, polyline([(p[0], 2 * (y0 + 0.3 * h) - p[1]) for p in door2]), 1.0, ink.accent, 0.7)
 
 
 def illustration_spline(c, x0, y0, w, h):
     ctrl = [(x0, y0 + h * 0.8), (x0 + w * 0.25, y0 - h * 0.1), (x0 + w * 0.6, y0 + h * 1.1), (x0 + w, y0 + h * 0.2)]
-    draw_lines(c, polyline(ctrl), 1.0, BRAND, 0.5)
-    draw_lines(c, polyline(bezier_points(*ctrl, steps=60)), 2.6, LINE)
+    draw_lines(c, polyline(ctrl), 1.0, ink.accent, 0.5)
+    draw_lines(c, polyline(bezier_points(*ctrl, steps=60)), 2.6, ink.line)
     for x, y in ctrl:
-        c.shape(rounded_rect_distance(x - 4, y - 4, x + 4, y + 4, 1), (x - 5, y - 5, x + 5, y + 5), WHITE)
+        c.shape(rounded_rect_distance(x - 4, y - 4, x + 4, y + 4, 1), (x - 5, y - 5, x + 5, y + 5), ink.paper)
         draw_lines(c, polyline([(x - 4, y - 4), (x + 4, y - 4), (x + 4, y + 4), (x - 4, y + 4)], closed=True),
-                   1.4, BRAND)
+                   1.4, ink.accent)
 
 
 def illustration_layers(c, x0, y0, w):
     for k in range(4):
         y = y0 + k * 34
         pts = [(x0 + 40, y), (x0 + w, y), (x0 + w - 40, y + 60), (x0, y + 60)]
-        c.shape(polygon_distance(pts), bounds(pts), (0xFF, 0xFF, 0xFF), 0.9)
-        c.shape(polygon_distance(pts), bounds(pts), LINE_SOFT, 0.15 + 0.1 * k)
-        draw_lines(c, polyline(pts, closed=True), 2.0, LINE)
+        c.shape(polygon_distance(pts), bounds(pts), ink.paper, 0.9)
+        c.shape(polygon_distance(pts), bounds(pts), ink.soft, 0.15 + 0.1 * k)
+        draw_lines(c, polyline(pts, closed=True), 2.0, ink.line)
 
 
 def illustration_cylinder(c, cx, top, rx, ry, height):
     bottom = top + height
-    c.fill_rect(int(cx - rx), int(top), int(cx + rx), int(bottom), LINE_SOFT, 0.2)
-    draw_lines(c, polyline(arc_points(cx, top, rx, ry, 0, 360, steps=60)), 2.2, LINE)
-    draw_lines(c, polyline(arc_points(cx, bottom, rx, ry, 180, 360, steps=40)), 2.2, LINE)
-    draw_lines(c, polyline(arc_points(cx, bottom, rx, ry, 0, 180, steps=40)), 1.0, LINE_SOFT)
-    draw_lines(c, [(cx - rx, top, cx - rx, bottom), (cx + rx, top, cx + rx, bottom)], 2.2, LINE)
-    draw_lines(c, [(cx, top - ry - 12, cx, bottom + ry + 12)], 1.0, BRAND, 0.6)
+    c.fill_rect(int(cx - rx), int(top), int(cx + rx), int(bottom), ink.soft, 0.2)
+    draw_lines(c, polyline(arc_points(cx, top, rx, ry, 0, 360, steps=60)), 2.2, ink.line)
+    draw_lines(c, polyline(arc_points(cx, bottom, rx, ry, 180, 360, steps=40)), 2.2, ink.line)
+    draw_lines(c, polyline(arc_points(cx, bottom, rx, ry, 0, 180, steps=40)), 1.0, ink.soft)
+    draw_lines(c, [(cx - rx, top, cx - rx, bottom), (cx + rx, top, cx + rx, bottom)], 2.2, ink.line)
+    draw_lines(c, [(cx, top - ry - 12, cx, bottom + ry + 12)], 1.0, ink.accent, 0.6)
 
 
 def illustration_bracket(c, x0, y0, w, h):
-    c.shape(rounded_rect_distance(x0, y0, x0 + w, y0 + h, 18), (x0, y0, x0 + w, y0 + h), LINE_SOFT, 0.25)
-    c.coverage(stroke_coverage(polyline(rounded_outline(x0, y0, x0 + w, y0 + h, 18), closed=True), 2.2), LINE)
+    c.shape(rounded_rect_distance(x0, y0, x0 + w, y0 + h, 18), (x0, y0, x0 + w, y0 + h), ink.soft, 0.25)
+    c.coverage(stroke_coverage(polyline(rounded_outline(x0, y0, x0 + w, y0 + h, 18), closed=True), 2.2), ink.line)
     for hx, hy in [(x0 + 32, y0 + 32), (x0 + w - 32, y0 + 32), (x0 + 32, y0 + h - 32), (x0 + w - 32, y0 + h - 32)]:
-        c.shape(circle_distance(hx, hy, 10), (hx - 10, hy - 10, hx + 10, hy + 10), WHITE)
-        draw_lines(c, polyline(arc_points(hx, hy, 10, 10, 0, 360)), 2.0, LINE)
+        c.shape(circle_distance(hx, hy, 10), (hx - 10, hy - 10, hx + 10, hy + 10), ink.paper)
+        draw_lines(c, polyline(arc_points(hx, hy, 10, 10, 0, 360)), 2.0, ink.line)
     slot = (x0 + w / 2 - 36, y0 + h / 2 - 12, x0 + w / 2 + 36, y0 + h / 2 + 12)
-    c.shape(rounded_rect_distance(*slot, 12), slot, WHITE)
-    draw_lines(c, polyline(rounded_outline(*slot, 12), closed=True), 2.0, LINE)
+    c.shape(rounded_rect_distance(*slot, 12), slot, ink.paper)
+    draw_lines(c, polyline(rounded_outline(*slot, 12), closed=True), 2.0, ink.line)
 
 
 def rounded_outline(x0, y0, x1, y1, r):
@@ -575,23 +636,23 @@ def rounded_outline(x0, y0, x1, y1, r):
 
 def illustration_network(c, cx, cy, r):
     nodes = [(cx, cy - r), (cx - r * 0.9, cy + r * 0.6), (cx + r * 0.9, cy + r * 0.6)]
-    draw_lines(c, polyline(nodes, closed=True), 2.0, LINE_SOFT)
-    draw_lines(c, [(cx, cy) + n for n in nodes], 1.4, BRAND, 0.6)
+    draw_lines(c, polyline(nodes, closed=True), 2.0, ink.soft)
+    draw_lines(c, [(cx, cy) + n for n in nodes], 1.4, ink.accent, 0.6)
     for x, y in nodes:
-        c.shape(circle_distance(x, y, 22), (x - 22, y - 22, x + 22, y + 22), WHITE)
-        draw_lines(c, polyline(arc_points(x, y, 22, 22, 0, 360)), 2.4, LINE)
+        c.shape(circle_distance(x, y, 22), (x - 22, y - 22, x + 22, y + 22), ink.paper)
+        draw_lines(c, polyline(arc_points(x, y, 22, 22, 0, 360)), 2.4, ink.line)
         # a little person: head and shoulders
-        c.shape(circle_distance(x, y - 5, 5.5), (x - 6, y - 11, x + 6, y + 1), LINE)
-        draw_lines(c, polyline(arc_points(x, y + 12, 9, 7, 20, 160)), 2.4, LINE)
-    c.shape(circle_distance(cx, cy, 9), (cx - 9, cy - 9, cx + 9, cy + 9), BRAND)
+        c.shape(circle_distance(x, y - 5, 5.5), (x - 6, y - 11, x + 6, y + 1), ink.line)
+        draw_lines(c, polyline(arc_points(x, y + 12, 9, 7, 20, 160)), 2.4, ink.line)
+    c.shape(circle_distance(cx, cy, 9), (cx - 9, cy - 9, cx + 9, cy + 9), ink.accent)
     c.coverage(ring_mark_coverage(cx, cy, 4.5, 2.2), WHITE)
 
 
 def illustration_check(c, cx, cy, r):
-    c.shape(circle_distance(cx, cy, r), (cx - r, cy - r, cx + r, cy + r), LINE_SOFT, 0.25)
-    draw_lines(c, polyline(arc_points(cx, cy, r, r, 0, 360, steps=90)), 3.0, LINE)
+    c.shape(circle_distance(cx, cy, r), (cx - r, cy - r, cx + r, cy + r), ink.soft, 0.25)
+    draw_lines(c, polyline(arc_points(cx, cy, r, r, 0, 360, steps=90)), 3.0, ink.line)
     draw_lines(c, polyline([(cx - r * 0.45, cy + r * 0.02), (cx - r * 0.12, cy + r * 0.35),
-                            (cx + r * 0.48, cy - r * 0.32)]), 7.0, LINE)
+                            (cx + r * 0.48, cy - r * 0.32)]), 7.0, ink.line)
 
 
 def illustration_window(c, x0, y0, w, h, classic):
@@ -639,64 +700,77 @@ def illustration_window(c, x0, y0, w, h, classic):
     draw_lines(c, [(ox - 75, oy, ox + 75, oy), (ox, oy - 42, ox, oy + 42)], 1.0, (0xFF, 0xC8, 0x5A), 0.8)
 
 
+def construction_lines(c, cx, cy, alpha=0.16):
+    """Two thin centre lines across the board, as on a drawing sheet."""
+    draw_lines(c, [(24, cy, PAGE_W - 24, cy)], 1.0, ink.accent, alpha)
+    draw_lines(c, [(cx, HEADER_H + 10, cx, FOOTER_Y - 10)], 1.0, ink.accent, alpha)
+
+
 def page_welcome():
     c = page_frame()
-    watermark(c, 470, 210, 150, 44, 0.06)
-    illustration_cube(c, 462, 150, 96)
+    drawn_with(DARK_INK, watermark, c, 300, 158, 118, 34, 0.07, WHITE)
+    drawn_with(DARK_INK, construction_lines, c, 300, 158, 0.14)
+    drawn_with(DARK_INK, illustration_cube, c, 300, 166, 84)
+    folder_field(c, WELCOME_FIELD)
     return c
 
 
 def page_plain():
     c = page_frame()
-    watermark(c, 500, 215, 120, 34)
+    watermark(c, 500, 235, 120, 34, 0.05, WHITE)
+    folder_field(c, FOLDER_FIELD)
+    c.fill_rect(24, FOLDER_RULE_Y, PAGE_W - 24, FOLDER_RULE_Y + 1, WHITE, 0.14)
     return c
 
 
 def page_maintenance():
     c = page_frame(header_left=(0x1A, 0x4F, 0x8C), header_right=(0x23, 0x68, 0xB0))
-    watermark(c, 500, 215, 120, 34)
-    illustration_gear(c, 480, 200, 78)
+    watermark(c, 500, 215, 120, 34, 0.05, WHITE)
+    drawn_with(FAINT_INK, illustration_gear, c, 478, 206, 82)
     return c
 
 
 def page_slide(draw):
     c = page_frame()
-    draw(c)
+    watermark(c, 300, 172, 110, 30, 0.05, WHITE)
+    drawn_with(DARK_INK, draw, c)
     return c
 
 
+# The slideshow of the progress page: drawings in the middle of the board, clear of the texts in the header
+# and of the progress bar at the bottom of the body.
 SLIDES = [
-    ('slide1', 141, lambda c: illustration_cube(c, 462, 160, 88)),
-    ('slide2', 142, lambda c: illustration_gear(c, 470, 190, 80)),
-    ('slide3', 143, lambda c: illustration_plan(c, 370, 100, 200, 180)),
-    ('slide4', 144, lambda c: illustration_spline(c, 360, 110, 210, 150)),
-    ('slide5', 145, lambda c: illustration_layers(c, 360, 90, 210)),
-    ('slide6', 146, lambda c: illustration_cylinder(c, 470, 110, 70, 22, 150)),
-    ('slide7', 189, lambda c: illustration_bracket(c, 370, 100, 200, 180)),
-    ('slide8', 190, lambda c: illustration_network(c, 470, 200, 80)),
+    ('slide1', 141, lambda c: illustration_cube(c, 300, 178, 82)),
+    ('slide2', 142, lambda c: illustration_gear(c, 300, 172, 84)),
+    ('slide3', 143, lambda c: illustration_plan(c, 205, 88, 190, 168)),
+    ('slide4', 144, lambda c: illustration_spline(c, 190, 104, 220, 140)),
+    ('slide5', 145, lambda c: illustration_layers(c, 190, 86, 220)),
+    ('slide6', 146, lambda c: illustration_cylinder(c, 300, 112, 72, 22, 122)),
+    ('slide7', 189, lambda c: illustration_bracket(c, 200, 90, 200, 166)),
+    ('slide8', 190, lambda c: illustration_network(c, 300, 180, 78)),
 ]
 
 
 def page_finish_maintenance():
-    c = page_frame()
+    c = page_frame(dark=False)
     illustration_check(c, 470, 200, 80)
     return c
 
 
 def page_finish_workspace(classic):
-    c = page_frame()
+    c = page_frame(dark=False)
     illustration_window(c, 330, 90, 240, 200, classic)
     return c
 
 
 def track_tile():
-    """The empty part of the progress bar: a muted blue-grey track with a faint diagonal hatch, dark enough
-    for the white caption (8-bit, tiles both ways)."""
-    c = Canvas(8, 8, (0x8F, 0xA6, 0xC0))
+    """The empty part of the progress bar: a blue track a little lighter than the board, with a faint
+    diagonal hatch, dark enough for the white caption (8-bit, tiles both ways)."""
+    c = Canvas(8, 8, (0x2B, 0x58, 0x8E))
     for y in range(8):
         for x in range(8):
             if (x + y) % 8 in (0, 1):
-                c.blend(x, y, (0x84, 0x9C, 0xB8), 1.0)
+                c.blend(x, y, (0x32, 0x61, 0x99), 1.0)
     return c
 
 
@@ -750,7 +824,7 @@ def button(width, height, caption, style, state, behind):
 
 
 FOOTER_BEHIND = FOOTER
-BODY_BEHIND = (0xF3, 0xF6, 0xFA)
+BODY_BEHIND = BODY_DARK_MID
 
 # (first id, file stem, size, caption, style, states, colour behind)
 BUTTONS = [
