@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace quenx::test {
 namespace {
@@ -178,22 +179,29 @@ std::wstring Coordinates(POINT point)
 
 } // namespace
 
+namespace {
+
+constexpr std::pair<PageKind, const wchar_t*> kPageNames[] = {
+    {PageKind::None, L"none"},
+    {PageKind::Welcome, L"welcome"},
+    {PageKind::Licence, L"licence"},
+    {PageKind::Destination, L"destination"},
+    {PageKind::Maintenance, L"maintenance"},
+    {PageKind::Progress, L"progress"},
+    {PageKind::Finish, L"finish"},
+    {PageKind::Error, L"error"},
+    {PageKind::MessageBox, L"box"},
+    {PageKind::FolderBrowser, L"folder-browser"},
+    {PageKind::WebDialog, L"web"},
+    {PageKind::Other, L"other"},
+};
+
+} // namespace
+
 std::wstring PageName(PageKind kind)
 {
-    switch (kind) {
-    case PageKind::None: return L"none";
-    case PageKind::Welcome: return L"welcome";
-    case PageKind::Licence: return L"licence";
-    case PageKind::Destination: return L"destination";
-    case PageKind::Maintenance: return L"maintenance";
-    case PageKind::Progress: return L"progress";
-    case PageKind::Finish: return L"finish";
-    case PageKind::Error: return L"error";
-    case PageKind::MessageBox: return L"box";
-    case PageKind::FolderBrowser: return L"folder-browser";
-    case PageKind::WebDialog: return L"web";
-    case PageKind::Other: return L"other";
-    }
+    for (const auto& [k, name] : kPageNames)
+        if (k == kind) return name;
     return L"other";
 }
 
@@ -202,8 +210,8 @@ std::optional<PageKind> PageKindFromName(std::wstring_view name)
     const std::wstring lower = ToLowerAscii(name);
     if (lower == L"license") return PageKind::Licence;
     if (lower == L"message-box") return PageKind::MessageBox;
-    for (int k = static_cast<int>(PageKind::None); k <= static_cast<int>(PageKind::Other); ++k)
-        if (PageName(static_cast<PageKind>(k)) == lower) return static_cast<PageKind>(k);
+    for (const auto& [kind, text] : kPageNames)
+        if (lower == text) return kind;
     return std::nullopt;
 }
 
