@@ -641,7 +641,7 @@ bool CUiDriver::Screenshot(HWND window, const std::wstring& path)
         error_ = L"the window does not answer";
         return false;
     }
-    if (!SaveBmp(CaptureWindow(window), path)) {
+    if (!SaveBmp(CaptureWindow(window, false), path)) {
         error_ = L"cannot write " + path;
         return false;
     }
