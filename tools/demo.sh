@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# The main job: build the setup, lay out the demo installation medium, and on a fresh Windows
-# machine (a new Wine prefix) run a real quiet installation of the demo product, show what it did,
-# then a quiet removal through the product's uninstaller. Exits non-zero if any of that fails.
+# The main job: build the setup, lay out the demo installation medium, and on fresh Windows machines
+# (new Wine prefixes):
+#   1. a quiet installation of the demo product with the real Setup.exe, what it ran, wrote and placed,
+#      then a quiet removal through the product's uninstaller;
+#   2. the installation wizard, driven as a user would by the project's UI driver
+#      (build/x64/bin/quenx_wizard_driver.exe, tests/driver/WizardDriver.cpp), with a screenshot of
+#      every page into build/demo/shots/, then the product removed again quietly.
+# Runs under an Xvfb of its own, or on your display when DISPLAY is set: the wizard then drives itself
+# in front of you. Exits non-zero, saying where, when any of that fails.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -13,34 +19,93 @@ cmake --build --preset x64 >/dev/null
 
 demo=$root/build/demo
 medium=$demo/medium
-prefix=$demo/wineprefix
+machine=$demo/machine          # a freshly booted Windows machine, copied for each part
+quiet_prefix=$demo/quiet-prefix
+wizard_prefix=$demo/wizard-prefix
+shots=$demo/shots
+driver=$root/build/x64/bin/quenx_wizard_driver.exe
+for prefix in "$machine" "$quiet_prefix" "$wizard_prefix"; do
+  [ -d "$prefix" ] && WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+done
 rm -rf "$demo"
-mkdir -p "$demo"
+mkdir -p "$demo" "$shots"
 tools/make-medium.sh "$medium" x64 >/dev/null
 export QUENX_STANDIN_LOG='Z:'${demo//\//\\}'\children.log'
 # Nobody is at the demo machine: the stand-in uninstaller skips its completion box.
 export QUENX_STANDIN_DO=nobox
 
-read -r display xvfb_pid < <(tools/xvfb.sh)
-trap 'WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true; kill $xvfb_pid 2>/dev/null || true' EXIT
-export DISPLAY=$display
+xvfb_pid=
+if [ -z "${DISPLAY:-}" ]; then
+  read -r display xvfb_pid < <(tools/xvfb.sh)
+  export DISPLAY=$display
+fi
+cleanup() {
+  for prefix in "$machine" "$quiet_prefix" "$wizard_prefix"; do
+    WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+  done
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
 
+prefix=$machine
 wine() { tools/wine-run.sh "$prefix" "$@"; }
+# The Windows name of a path of this machine.
+winpath() { echo "Z:${1//\//\\}"; }
 # Values of a registry key, indented; "view" is 32 or 64.
 reg_values() { wine reg query "$1" /s "/reg:$2" 2>/dev/null | tr -d '\r' | grep '^    ' || echo "    (none)"; }
 fail() { echo "DEMO FAILED: $*" >&2; exit 1; }
+children() { tr -d '\r' <"$demo/children.log" | awk -F'\t' '{ printf "    %-24s %s\n", $1, $3 }'; }
+product_key='HKLM\SOFTWARE\Tellwright\Corvane\Corvane_Setup'
 
-echo "== A fresh Windows machine (Wine prefix $prefix)"
+# The product's files in its folder (Windows name); the listing is printed.
+check_target() {
+  local unix
+  unix=$prefix/drive_c/$(echo "${1#C:\\}" | tr '\\' '/')
+  echo "== Files in $1"
+  (cd "$unix" && ls -1 | sed 's/^/    /')
+  for f in Setup.exe IntallerRes.dll QUninstall Setup.ini quenx.exe dwgthumb.dll install.log; do
+    [ -e "$unix/$f" ] || fail "$f is missing from the target folder"
+  done
+}
+
+# Removes the product in $1 quietly through its uninstaller and shows what that did.
+remove_product() {
+  echo "== Setup.exe quiet=1 Uninstall=1 TARGETDIR=$1"
+  : >"$demo/children.log"
+  set +e
+  wine "$medium/Setup.exe" quiet=1 Uninstall=1 "TARGETDIR=$1"
+  local code=$?
+  set -e
+  echo "   exit code: $code"
+  [ "$code" -eq 0 ] || fail "the quiet removal ended with $code"
+  # The uninstaller runs on after the setup has ended; wait for the machine to be quiet.
+  WINEPREFIX=$prefix /usr/lib/wine/wineserver -w
+  echo "== Programs the removal ran"
+  children
+  local report
+  report=$(find "$prefix/drive_c/users" -name QUninstall-report.txt 2>/dev/null | head -1)
+  [ -n "$report" ] || fail "the uninstaller left no report"
+  echo "== What the uninstaller did"
+  tr -d '\r' <"$report" | sed 's/^/    /'
+}
+
+echo "== A fresh Windows machine (Wine prefix, copied for each part)"
 wine cmd /c exit 0
 # Wine brings no .NET Framework; the demo machine reports 4.8, as a real one would.
 wine reg add 'HKLM\SOFTWARE\Microsoft\NET Framework Setup\NDP\v4\Full' /v Version /d 4.8.09032 /f /reg:32 >/dev/null
+# Wine manages no window: no window manager's delays, and a window's place is its place on the screen.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+WINEPREFIX=$machine /usr/lib/wine/wineserver -w
+cp -a "$machine" "$quiet_prefix"
+cp -a "$machine" "$wizard_prefix"
 
 echo "== The installation medium"
 (cd "$medium" && find . -type f | sort | sed 's|^\./|    |')
 
-target='C:\Corvane2020'
-target_unix=$prefix/drive_c/Corvane2020
 echo
+echo "######## 1. Quiet installation and removal"
+prefix=$quiet_prefix
+target='C:\Corvane2020'
 echo "== Setup.exe quiet=1 TARGETDIR=$target"
 set +e
 wine "$medium/Setup.exe" quiet=1 "TARGETDIR=$target"
@@ -48,40 +113,72 @@ code=$?
 set -e
 echo "   exit code: $code"
 [ "$code" -eq 0 ] || fail "the quiet installation ended with $code"
-
 echo "== Programs the setup ran, in order (what each received)"
-tr -d '\r' <"$demo/children.log" | awk -F'\t' '{ printf "    %-24s %s\n", $1, $3 }'
-
+children
 echo "== Registry written"
-echo "  product setup key HKLM\\SOFTWARE\\Tellwright\\Corvane\\Corvane_Setup (32-bit view):"
-reg_values 'HKLM\SOFTWARE\Tellwright\Corvane\Corvane_Setup' 32
+echo "  product setup key $product_key (32-bit view):"
+reg_values "$product_key" 32
 echo "  written by the Windows Installer package msxml6_x64.msi (stand-in):"
 reg_values 'HKLM\Software\Tellwright\Corvane Stand-ins' 64
-
-echo "== Files in $target"
-(cd "$target_unix" && ls -1 | sed 's/^/    /')
-for f in Setup.exe IntallerRes.dll QUninstall Setup.ini quenx.exe dwgthumb.dll install.log; do
-  [ -e "$target_unix/$f" ] || fail "$f is missing from the target folder"
-done
+check_target "$target"
 echo "== install.log (the journal the uninstaller reads)"
-tr -d '\r' <"$target_unix/install.log" | sed '/^$/d; s/^/    /'
+tr -d '\r' <"$prefix/drive_c/Corvane2020/install.log" | sed '/^$/d; s/^/    /'
+echo
+remove_product "$target"
 
 echo
-echo "== Setup.exe quiet=1 Uninstall=1 TARGETDIR=$target"
+echo "######## 2. The installation wizard, driven by the UI driver"
+prefix=$wizard_prefix
 : >"$demo/children.log"
+script=$demo/wizard-road.txt
+# The install road as a user takes it. Pages and controls are found by their ids (the texts and
+# pictures belong to the resource module): welcome 1018, licence 1003, destination 1041, progress
+# 1013, finish 1014; 1037 agreement, 1038 licence link, 1003 agree, 1000 Back, 1017 customise,
+# 1001 Next / Finish.
+cat >"$script" <<'EOF'
+page welcome 90
+click 1037
+shot 01-welcome.bmp
+click 1038
+page licence
+click 1003
+shot 02-licence.bmp
+click 1000
+page welcome
+click 1017
+page destination
+shot 03-destination.bmp
+click 1001
+page progress 60
+shot 04-progress.bmp
+page finish 600
+shot 05-finish.bmp
+click 1001
+wait-exit 0 120
+EOF
+echo "== $(basename "$driver") --script $script $medium/Setup.exe"
 set +e
-wine "$medium/Setup.exe" quiet=1 Uninstall=1 "TARGETDIR=$target"
-code=$?
+wine "$driver" --shots "$(winpath "$shots")" --script "$(winpath "$script")" "$(winpath "$medium/Setup.exe")" |
+  tr -d '\r' | sed 's/^/    /'
+code=${PIPESTATUS[0]}
 set -e
-echo "   exit code: $code"
-[ "$code" -eq 0 ] || fail "the quiet removal ended with $code"
-# The uninstaller runs on after the setup has ended; wait for the machine to be quiet.
-WINEPREFIX=$prefix /usr/lib/wine/wineserver -w
-echo "== Programs the removal ran"
-tr -d '\r' <"$demo/children.log" | awk -F'\t' '{ printf "    %-24s %s\n", $1, $3 }'
-report=$(find "$prefix/drive_c/users" -name QUninstall-report.txt 2>/dev/null | head -1)
-[ -n "$report" ] || fail "the uninstaller left no report"
-echo "== What the uninstaller did ($report)"
-tr -d '\r' <"$report" | sed 's/^/    /'
+[ "$code" -eq 0 ] || fail "the wizard road stopped (driver exit code $code): see the FAILED line above"
+echo "== Programs the setup ran from the wizard, in order"
+children
+target=$(wine reg query "$product_key" /v path /reg:32 2>/dev/null | tr -d '\r' | awk '/ path /{ sub(/^.*REG_SZ +/, ""); print }')
+[ -n "$target" ] || fail "the wizard left no installation folder in $product_key"
+target=${target%\\}
+check_target "$target"
+echo "== Screenshots of the wizard's pages"
+for bmp in "$shots"/*.bmp; do
+  if command -v convert >/dev/null; then
+    convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"
+    echo "    ${bmp%.bmp}.png"
+  else
+    echo "    $bmp"
+  fi
+done
 echo
-echo "Demo complete: installed quietly and removed through the uninstaller."
+remove_product "$target"
+echo
+echo "Demo complete: installed quietly and through the wizard (screenshots in $shots), removed both times."

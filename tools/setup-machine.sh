@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build python3 googletest
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  wine wine64 xvfb x11-utils imagemagick wixl nlohmann-json3-dev
+  wine wine64 xvfb x11-utils xdotool imagemagick wixl nlohmann-json3-dev
 )
 
 missing=()

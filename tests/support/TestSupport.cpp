@@ -159,41 +159,63 @@ MessageBoxRecorder::~MessageBoxRecorder()
 
 namespace {
 
-// The first visible top-level window of a process that `accept` takes.
-struct WindowSearch {
-    DWORD processId;
-    bool (*accept)(HWND);
-    HWND found;
-};
-
-BOOL CALLBACK FindWindowOfProcess(HWND window, LPARAM param)
+BOOL CALLBACK CollectWindowOfProcess(HWND window, LPARAM param)
 {
-    auto* search = reinterpret_cast<WindowSearch*>(param);
+    auto* search = reinterpret_cast<std::pair<DWORD, std::vector<HWND>>*>(param);
     DWORD owner = 0;
     ::GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || !::IsWindowVisible(window) || !search->accept(window)) return TRUE;
-    search->found = window;
-    return FALSE;
+    if (owner == search->first && ::IsWindowVisible(window)) search->second.push_back(window);
+    return TRUE;
 }
 
-HWND FindWindowOf(DWORD processId, bool (*accept)(HWND))
+BOOL CALLBACK CheckBoxChild(HWND child, LPARAM param)
 {
-    WindowSearch search{processId, accept, nullptr};
-    ::EnumWindows(FindWindowOfProcess, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    // Wine gives the icon the id 0x440, Windows 20; the buttons are IDOK ... IDCONTINUE.
+    const int id = ::GetDlgCtrlID(child);
+    const bool belongs = id == 0xFFFF || id == 0x440 || id == 20 || (id >= IDOK && id <= IDCONTINUE);
+    if (!belongs) *reinterpret_cast<bool*>(param) = false;
+    return belongs ? TRUE : FALSE;
+}
+
+} // namespace
+
+std::vector<HWND> VisibleWindowsOf(DWORD processId)
+{
+    std::pair<DWORD, std::vector<HWND>> search{processId, {}};
+    ::EnumWindows(CollectWindowOfProcess, reinterpret_cast<LPARAM>(&search));
+    return std::move(search.second);
 }
 
 bool IsMessageBox(HWND window)
 {
     wchar_t cls[64];
     ::GetClassNameW(window, cls, 64);
-    // A message box has its text in the static control 0xFFFF.
-    return std::wstring_view(cls) == L"#32770" && ::GetDlgItem(window, 0xFFFF) != nullptr;
+    if (std::wstring_view(cls) != L"#32770" || ::GetDlgItem(window, 0xFFFF) == nullptr) return false;
+    bool onlyBoxControls = true;
+    ::EnumChildWindows(window, CheckBoxChild, reinterpret_cast<LPARAM>(&onlyBoxControls));
+    return onlyBoxControls;
 }
 
-bool AnyWindow(HWND)
+HWND FindMessageBoxOf(DWORD processId)
 {
-    return true;
+    for (HWND window : VisibleWindowsOf(processId))
+        if (IsMessageBox(window)) return window;
+    return nullptr;
+}
+
+SeenBox ReadBox(HWND box)
+{
+    SeenBox seen;
+    seen.caption = WindowText(box);
+    seen.text = WindowText(::GetDlgItem(box, 0xFFFF));
+    for (int id : {IDOK, IDCANCEL, IDRETRY, IDYES, IDNO})
+        if (HWND button = ::GetDlgItem(box, id); button && ::IsWindowVisible(button)) seen.buttons.push_back(id);
+    return seen;
+}
+
+void PressBoxButton(HWND box, int button)
+{
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
 }
 
 std::wstring WindowText(HWND window)
@@ -203,8 +225,6 @@ std::wstring WindowText(HWND window)
     text.resize(static_cast<size_t>(::GetWindowTextW(window, text.data(), length + 1)));
     return text;
 }
-
-} // namespace
 
 std::wstring Quoted(const std::wstring& path)
 {
@@ -254,7 +274,7 @@ HWND WaitForWindowOf(DWORD processId, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {
-        if (HWND found = FindWindowOf(processId, AnyWindow)) return found;
+        if (const auto windows = VisibleWindowsOf(processId); !windows.empty()) return windows.front();
         ::Sleep(50);
     } while (std::chrono::steady_clock::now() < deadline);
     return nullptr;
@@ -277,18 +297,13 @@ ProgramRun RunProgramAnswering(const std::wstring& commandLine, const BoxDecider
             run.timedOut = true;
             break;
         }
-        const HWND found = FindWindowOf(info.dwProcessId, IsMessageBox);
+        const HWND found = FindMessageBoxOf(info.dwProcessId);
         if (!found || found == lastAnswered) continue;
-        SeenBox box;
-        box.caption = WindowText(found);
-        box.text = WindowText(::GetDlgItem(found, 0xFFFF));
-        for (int id : {IDOK, IDCANCEL, IDRETRY, IDYES, IDNO})
-            if (HWND button = ::GetDlgItem(found, id); button && ::IsWindowVisible(button)) box.buttons.push_back(id);
+        SeenBox box = ReadBox(found);
         const int answer = decide(box);
         run.boxes.push_back(std::move(box));
         lastAnswered = found;
-        ::PostMessageW(found, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(found, answer)));
+        PressBoxButton(found, answer);
     }
     DWORD code = 0;
     ::GetExitCodeProcess(process.Get(), &code);

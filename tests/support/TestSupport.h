@@ -119,6 +119,21 @@ StartedProgram StartProgram(const std::wstring& commandLine);
 // A visible top-level window of the process, waiting up to `timeout` for one to appear.
 HWND WaitForWindowOf(DWORD processId, std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
+// The visible top-level windows of a process, topmost first.
+std::vector<HWND> VisibleWindowsOf(DWORD processId);
+// A message box: a dialog (#32770) holding its text (static 0xFFFF) and nothing but its icon and its
+// buttons. A page whose labels carry the id 0xFFFF is no message box.
+bool IsMessageBox(HWND window);
+// The first visible message box of a process, or nullptr.
+HWND FindMessageBoxOf(DWORD processId);
+// The text, caption and visible buttons of a message box.
+SeenBox ReadBox(HWND box);
+// Presses a button of a message box with the command its click produces. Posted: the box's owner may
+// be inside a modal loop and must not block the caller.
+void PressBoxButton(HWND box, int button);
+// The title of a window (for a control of another process: the text the system keeps for it).
+std::wstring WindowText(HWND window);
+
 // Quotes a path for a command line.
 std::wstring Quoted(const std::wstring& path);
 

@@ -56,9 +56,9 @@ Image CaptureClient(HWND window)
     return CaptureDC(dc, 0, 0, client.right, client.bottom);
 }
 
-Image CaptureWindow(HWND window)
+Image CaptureWindow(HWND window, bool repaint)
 {
-    ::RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (repaint) ::RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT rect{};
     ::GetWindowRect(window, &rect);
     HDC dc = ::GetWindowDC(window);

@@ -25,8 +25,9 @@ struct Image {
 
 // The client area as it is painted now (after the pending paints are done).
 Image CaptureClient(HWND window);
-// The whole window, frame included.
-Image CaptureWindow(HWND window);
+// The whole window, frame included; repainted first unless `repaint` is false (a window of another
+// process is taken as it shows: a repaint there may not have reached the screen yet).
+Image CaptureWindow(HWND window, bool repaint = true);
 // The pixels of a device context's rectangle.
 Image CaptureDC(HDC dc, int x, int y, int width, int height);
 // Writes the picture as a 24-bit BMP file.
