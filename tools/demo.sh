@@ -4,8 +4,9 @@
 #   1. a quiet installation of the demo product with the real Setup.exe, what it ran, wrote and placed,
 #      then a quiet removal through the product's uninstaller;
 #   2. the installation wizard, driven as a user would by the project's UI driver
-#      (build/x64/bin/quenx_wizard_driver.exe, tests/driver/WizardDriver.cpp), with a screenshot of
-#      every page into build/demo/shots/, then the product removed again quietly.
+#      (build/x64/bin/quenx_wizard_driver.exe, tests/driver/WizardDriver.cpp), then the setup started
+#      again: Modify and Back, Repair, and finally Remove on the maintenance page; a screenshot of
+#      every page goes into build/demo/shots/.
 # Runs under an Xvfb of its own, or on your display when DISPLAY is set: the wizard then drives itself
 # in front of you. Exits non-zero, saying where, when any of that fails.
 set -euo pipefail
@@ -127,15 +128,33 @@ echo
 remove_product "$target"
 
 echo
-echo "######## 2. The installation wizard, driven by the UI driver"
+echo "######## 2. The installation wizard and the maintenance pages, driven by the UI driver"
 prefix=$wizard_prefix
-: >"$demo/children.log"
-script=$demo/wizard-road.txt
-# The install road as a user takes it. Pages and controls are found by their ids (the texts and
-# pictures belong to the resource module): welcome 1018, licence 1003, destination 1041, progress
-# 1013, finish 1014; 1037 agreement, 1038 licence link, 1003 agree, 1000 Back, 1017 customise,
-# 1001 Next / Finish.
-cat >"$script" <<'EOF'
+# Each program of the medium takes a moment here, so the progress page can be seen at work.
+export QUENX_STANDIN_DO="nobox sleep=600"
+
+# Runs Setup.exe under the UI driver with the script on standard input ($1 names the part).
+drive() {
+  local script=$demo/$1.txt
+  cat >"$script"
+  : >"$demo/children.log"
+  echo "== $(basename "$driver") --script $script $medium/Setup.exe"
+  set +e
+  wine "$driver" --shots "$(winpath "$shots")" --script "$(winpath "$script")" "$(winpath "$medium/Setup.exe")" |
+    tr -d '\r' | sed 's/^/    /'
+  local code=${PIPESTATUS[0]}
+  set -e
+  [ "$code" -eq 0 ] || fail "the $1 road stopped (driver exit code $code): see the FAILED line above"
+  echo "== Programs the setup ran, in order"
+  children
+}
+
+# Pages and controls are found by their ids (the texts and pictures belong to the resource module):
+# welcome 1018, licence 1003, destination 1041, maintenance 1011, progress 1013, finish 1014;
+# 1037 agreement, 1038 licence link, 1003 agree, 1000 Back, 1017 customise, 1001 Next / Finish,
+# 1011 Modify, 1012 Repair, 1007 Remove.
+echo "---- The install road: welcome, licence, Back, destination, progress, finish"
+drive install-road <<'EOF'
 page welcome 90
 click 1037
 shot 01-welcome.bmp
@@ -150,26 +169,58 @@ page destination
 shot 03-destination.bmp
 click 1001
 page progress 60
+sleep 2000
 shot 04-progress.bmp
 page finish 600
 shot 05-finish.bmp
 click 1001
 wait-exit 0 120
 EOF
-echo "== $(basename "$driver") --script $script $medium/Setup.exe"
-set +e
-wine "$driver" --shots "$(winpath "$shots")" --script "$(winpath "$script")" "$(winpath "$medium/Setup.exe")" |
-  tr -d '\r' | sed 's/^/    /'
-code=${PIPESTATUS[0]}
-set -e
-[ "$code" -eq 0 ] || fail "the wizard road stopped (driver exit code $code): see the FAILED line above"
-echo "== Programs the setup ran from the wizard, in order"
-children
 target=$(wine reg query "$product_key" /v path /reg:32 2>/dev/null | tr -d '\r' | awk '/ path /{ sub(/^.*REG_SZ +/, ""); print }')
 [ -n "$target" ] || fail "the wizard left no installation folder in $product_key"
 target=${target%\\}
 check_target "$target"
-echo "== Screenshots of the wizard's pages"
+
+echo
+echo "---- The maintenance page: Modify (the destination page, Back), then Repair"
+drive repair <<'EOF'
+page maintenance 90
+shot 06-maintenance.bmp
+click 1011
+click 1001
+page destination
+shot 07-modify.bmp
+click 1000
+page maintenance
+click 1012
+click 1001
+page progress 60
+page finish 600
+shot 08-finish-maintenance.bmp
+click 1001
+wait-exit 0 120
+EOF
+check_target "$target"
+
+echo
+echo "---- The maintenance page: Remove, confirmed"
+drive remove <<'EOF'
+page maintenance 90
+click 1007
+click 1001
+box answer 6
+wait-exit 0 120
+EOF
+# The uninstaller runs on after the setup has ended; wait for the machine to be quiet.
+WINEPREFIX=$prefix /usr/lib/wine/wineserver -w
+echo "== Programs the removal ran"
+children
+report=$(find "$prefix/drive_c/users" -name QUninstall-report.txt 2>/dev/null | head -1)
+[ -n "$report" ] || fail "the uninstaller left no report"
+echo "== What the uninstaller did"
+tr -d '\r' <"$report" | sed 's/^/    /'
+
+echo "== Screenshots of the pages"
 for bmp in "$shots"/*.bmp; do
   if command -v convert >/dev/null; then
     convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"
@@ -179,6 +230,4 @@ for bmp in "$shots"/*.bmp; do
   fi
 done
 echo
-remove_product "$target"
-echo
-echo "Demo complete: installed quietly and through the wizard (screenshots in $shots), removed both times."
+echo "Demo complete: installed and removed quietly; installed through the wizard, repaired and removed through the maintenance pages (screenshots in $shots)."
