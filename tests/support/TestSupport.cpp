@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <tlhelp32.h>
+
 namespace quenx::test {
 namespace {
 
@@ -309,6 +311,25 @@ ProgramRun RunProgramAnswering(const std::wstring& commandLine, const BoxDecider
     ::GetExitCodeProcess(process.Get(), &code);
     run.exitCode = code;
     return run;
+}
+
+bool WaitForProcessesNamed(const std::wstring& exeName, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        bool running = false;
+        UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+        PROCESSENTRY32W entry{};
+        entry.dwSize = sizeof entry;
+        if (snapshot && ::Process32FirstW(snapshot.Get(), &entry)) {
+            do {
+                if (lstrcmpiW(entry.szExeFile, exeName.c_str()) == 0) running = true;
+            } while (!running && ::Process32NextW(snapshot.Get(), &entry));
+        }
+        if (!running) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        ::Sleep(100);
+    }
 }
 
 } // namespace quenx::test

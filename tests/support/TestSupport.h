@@ -134,6 +134,9 @@ void PressBoxButton(HWND box, int button);
 // The title of a window (for a control of another process: the text the system keeps for it).
 std::wstring WindowText(HWND window);
 
+// Waits until no process of this program file name (e.g. "QUninstall.exe") runs; false at the time-out.
+bool WaitForProcessesNamed(const std::wstring& exeName, std::chrono::milliseconds timeout);
+
 // Quotes a path for a command line.
 std::wstring Quoted(const std::wstring& path);
 
