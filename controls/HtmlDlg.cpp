@@ -63,45 +63,11 @@ int HtmlElementCommand(const std::wstring& elementId)
 }
 
 // The document's click handler (its "onclick" property): tells the dialog which element was clicked.
-class CHtmlDlg::CClickHandler final : public IDispatch {
+class CHtmlDlg::CClickHandler final : public CDispatchImpl {
 public:
     CClickHandler(CHtmlDlg& dialog, IHTMLDocument2* document) : dialog_(&dialog), document_(document)
     {
         document_->AddRef();
-    }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0) delete this;  // COM ownership: the last reference frees the handler
-        return left;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
-    {
-        if (count) *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        if (id == DISPID_VALUE && dialog_ && document_) {
-            const std::wstring element = ClickedElementId(document_);
-            if (!element.empty()) dialog_->OnElementClicked(element);
-        }
-        return S_OK;
     }
     void Detach()
     {
@@ -109,11 +75,18 @@ public:
         ReleaseAll(document_);
     }
 
+protected:
+    void OnInvoke(DISPID id, const DISPPARAMS&) override
+    {
+        if (id != DISPID_VALUE || !dialog_ || !document_) return;
+        const std::wstring element = ClickedElementId(document_);
+        if (!element.empty()) dialog_->OnElementClicked(element);
+    }
+
 private:
-    ~CClickHandler() { ReleaseAll(document_); }
+    ~CClickHandler() override { ReleaseAll(document_); }
     CHtmlDlg* dialog_;
     IHTMLDocument2* document_;
-    ULONG references_ = 1;
 };
 
 CHtmlDlg::CHtmlDlg() : CBrowserDialog(kHtmlDialogTemplate, nullptr) {}

@@ -58,43 +58,52 @@ bool InitBrowserHost()
     return ready;
 }
 
-// The browser's events (DWebBrowserEvents2): document complete and navigation error.
-class CWebBrowser::CEventSink final : public IDispatch {
-public:
-    explicit CEventSink(CWebBrowser& owner) : owner_(&owner) {}
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == DIID_DWebBrowserEvents2) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0) delete this;  // COM ownership: the last reference frees the sink
-        return left;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
-    {
-        if (count) *count = 0;
+HRESULT STDMETHODCALLTYPE CDispatchImpl::QueryInterface(REFIID riid, void** object)
+{
+    if (!object) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == eventInterface_) {
+        *object = static_cast<IDispatch*>(this);
+        AddRef();
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
-                                     UINT*) override
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG STDMETHODCALLTYPE CDispatchImpl::Release()
+{
+    const ULONG left = --references_;
+    if (left == 0) delete this;  // COM ownership: the last reference frees the object
+    return left;
+}
+
+HRESULT STDMETHODCALLTYPE CDispatchImpl::GetTypeInfoCount(UINT* count)
+{
+    if (count) *count = 0;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CDispatchImpl::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
+                                                EXCEPINFO*, UINT*)
+{
+    static const DISPPARAMS none{};
+    OnInvoke(id, parameters ? *parameters : none);
+    return S_OK;
+}
+
+// The browser's events (DWebBrowserEvents2): document complete and navigation error.
+class CWebBrowser::CEventSink final : public CDispatchImpl {
+public:
+    explicit CEventSink(CWebBrowser& owner) : CDispatchImpl(DIID_DWebBrowserEvents2), owner_(&owner) {}
+    void Detach() { owner_ = nullptr; }
+
+protected:
+    void OnInvoke(DISPID id, const DISPPARAMS& parameters) override
     {
-        if (!owner_ || !parameters) return S_OK;
+        if (!owner_) return;
         // The arguments arrive last first.
-        const UINT count = parameters->cArgs;
-        const VARIANT* args = parameters->rgvarg;
+        const UINT count = parameters.cArgs;
+        const VARIANT* args = parameters.rgvarg;
         if (id == DISPID_DOCUMENTCOMPLETE && count >= 2) {
             // DocumentComplete(pDisp, URL)
             if (owner_->onDocumentComplete) owner_->onDocumentComplete(TextOf(&args[0]));
@@ -102,13 +111,10 @@ public:
             // NavigateError(pDisp, URL, TargetFrameName, StatusCode, Cancel)
             if (owner_->onNavigateError) owner_->onNavigateError(TextOf(&args[3]), NumberOf(&args[1]));
         }
-        return S_OK;
     }
-    void Detach() { owner_ = nullptr; }
 
 private:
     CWebBrowser* owner_;
-    ULONG references_ = 1;
 };
 
 CWebBrowser::~CWebBrowser()

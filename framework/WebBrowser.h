@@ -11,9 +11,35 @@
 #include <functional>
 #include <string>
 
+#include <oaidl.h>
+
 struct IWebBrowser2;
 
 namespace quenx {
+
+// An event sink or handler object for COM: IUnknown and IDispatch (plus one event interface), counted
+// references, and calls that arrive through Invoke handed to OnInvoke. Created with one reference.
+class CDispatchImpl : public IDispatch {
+public:
+    explicit CDispatchImpl(const IID& eventInterface = IID_IDispatch) noexcept : eventInterface_(eventInterface) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
+                                     UINT*) override;
+
+protected:
+    virtual ~CDispatchImpl() = default;
+    virtual void OnInvoke(DISPID id, const DISPPARAMS& parameters) = 0;
+
+private:
+    IID eventInterface_;
+    ULONG references_ = 1;
+};
 
 // The class of the browser control.
 inline constexpr wchar_t kWebBrowserClsid[] = L"{8856F961-340A-11D0-A96B-00C04FD705A2}";

@@ -1,6 +1,6 @@
 #include "tests/controls/ControlsFixture.h"
 
-#include "framework/WinApp.h"
+#include "tests/support/ResourceModuleEnvironment.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,30 +12,8 @@ namespace {
 
 // Templates, pictures and icons of these tests come from their own module, which holds the setup's
 // module too; texts come from IntallerRes.dll beside the test program.
-class ControlsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        const std::wstring path = TestProgramFolder() + L"\\ControlsTestRes.dll";
-        module_ = ::LoadLibraryW(path.c_str());
-        ASSERT_NE(module_, nullptr) << "ControlsTestRes.dll";
-        previous_ = GetResourceHandle();
-        SetResourceHandle(module_);
-    }
-    void TearDown() override
-    {
-        SetResourceHandle(previous_);
-        if (module_) ::FreeLibrary(module_);
-    }
-
-private:
-    HMODULE module_ = nullptr;
-    HINSTANCE previous_ = nullptr;
-};
-
-// GoogleTest owns the environment object.
 [[maybe_unused]] ::testing::Environment* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+    ::testing::AddGlobalTestEnvironment(new ResourceModuleEnvironment(L"ControlsTestRes.dll"));
 
 } // namespace
 

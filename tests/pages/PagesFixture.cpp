@@ -2,35 +2,14 @@
 
 #include "app/InstalledState.h"
 #include "framework/Registry.h"
-#include "framework/WinApp.h"
+#include "tests/support/ResourceModuleEnvironment.h"
 
 namespace quenx::test {
 namespace {
 
 // Templates, pictures and icons come from a module that is not the setup's own.
-class OtherModuleEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        const std::wstring path = TestProgramFolder() + L"\\OtherRes.dll";
-        module_ = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-        ASSERT_NE(module_, nullptr) << "OtherRes.dll";
-        previous_ = GetResourceHandle();
-        SetResourceHandle(module_);
-    }
-    void TearDown() override
-    {
-        SetResourceHandle(previous_);
-        if (module_) ::FreeLibrary(module_);
-    }
-
-private:
-    HMODULE module_ = nullptr;
-    HINSTANCE previous_ = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new OtherModuleEnvironment);
+[[maybe_unused]] ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(
+    new ResourceModuleEnvironment(L"OtherRes.dll", LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
 
 } // namespace
 
