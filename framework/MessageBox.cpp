@@ -75,8 +75,10 @@ int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& cap
 int AppMessageBox(const std::wstring& text, UINT style)
 {
     // Owned by the thread's active window (a page), so the box stays in front of it and the page
-    // waits for the answer.
-    return ShowMessageBox(::GetActiveWindow(), text, CWinApp::Title(), WithDefaultIcon(style));
+    // waits for the answer. Without one (start-up, the install thread) the box is topmost: the pages
+    // are, and an answer nobody can see would hold the installation.
+    const HWND owner = ::GetActiveWindow();
+    return ShowMessageBox(owner, text, CWinApp::Title(), WithDefaultIcon(style) | (owner ? 0 : MB_TOPMOST));
 }
 
 int AskYesNo(const std::wstring& text, const std::wstring& displayName, UINT extraStyle)

@@ -34,7 +34,7 @@ int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& cap
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style, WORD language);
 
 // OK and Retry/Cancel boxes: the application title is the caption; the owner is the calling thread's
-// active window, if any. Without an icon flag, a
+// active window, if any, else the box is topmost (the pages are). Without an icon flag, a
 // warning icon is added (a question mark for Yes/No types).
 int AppMessageBox(const std::wstring& text, UINT style = MB_OK);
 

@@ -1,10 +1,12 @@
 // The welcome page against a real window.
 #include "app/MessageTable.h"
+#include "framework/MessageBox.h"
 #include "pages/QuenxWelcomeDlg.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/pages/PagesFixture.h"
 
 #include <filesystem>
+#include <thread>
 
 namespace quenx::test {
 namespace {
@@ -135,6 +137,17 @@ TEST_F(WelcomePage, LabelClickThenCancelKeepsTheFullStops)
     Click(page, kIdCancel);
     EXPECT_EQ(page.Result(), kPageCancel);
     EXPECT_EQ(config.targetDir, L"D:\\Corvane..");
+}
+
+// The pages are topmost: a box of the install thread (no page of its own) must not fall behind them.
+TEST_F(WelcomePage, BoxesWithoutAPageStayInFront)
+{
+    W page;
+    Open(page);
+    std::thread([] { AppMessageBox(L"from the install thread"); }).join();
+    ASSERT_EQ(boxes->Calls().size(), 1u);
+    EXPECT_EQ(boxes->Calls()[0].owner, nullptr);
+    EXPECT_TRUE(boxes->Calls()[0].style & MB_TOPMOST);
 }
 
 TEST_F(WelcomePage, EnterLeavesNothing)
