@@ -3,12 +3,10 @@
 #include "job/InstallJob.h"
 #include "online/AdRequest.h"
 #include "online/InfoImportDlg.h"
+#include "online/PageAddress.h"
 #include "ops/Uninstall.h"
 
 namespace quenx {
-
-// Roads that later parts of the build provide. Until then they tell the caller so, and start-up
-// ends the run with its own exit code instead of pretending success.
 
 RoadOutcome RunRemovalRoad(SetupConfig& config)
 {
@@ -37,8 +35,8 @@ std::wstring FetchInfoPageAddress(const SetupConfig& config)
 
 void ShowInfoPage(const std::wstring& url)
 {
-    // Without the browser control's host the dialog cannot be made, and no page is shown.
-    if (!InitBrowserHost()) return;
+    // Only a web page is shown. Without the browser control's host the dialog cannot be made either.
+    if (!IsShowableAddress(url) || !InitBrowserHost()) return;
     CInfoImportDlg dialog;
     dialog.url = url;
     dialog.DoModal();

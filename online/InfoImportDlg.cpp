@@ -52,8 +52,12 @@ std::wstring InfoDialogTitle()
 
 bool InitBrowserHost()
 {
-    auto init = AtlFunction<AtlAxWinInitFn>("AtlAxWinInit");
-    return init && init();
+    // Once per process: a second registration of the host's window class fails.
+    static const bool ready = [] {
+        auto init = AtlFunction<AtlAxWinInitFn>("AtlAxWinInit");
+        return init && init();
+    }();
+    return ready;
 }
 
 // The browser's events (DWebBrowserEvents2): only "document complete" matters here.
