@@ -211,63 +211,49 @@ std::wstring Quoted(const std::wstring& path)
     return L"\"" + path + L"\"";
 }
 
-ProgramRun RunProgram(const std::wstring& commandLine, std::deque<int> answers, std::chrono::milliseconds timeout,
-                      const std::wstring& workingFolder)
-{
-    return RunProgramAnswering(
-        commandLine,
-        [&answers](const SeenBox& box) {
-            int answer = box.buttons.empty() ? IDOK : box.buttons.front();
-            if (!answers.empty()) {
-                answer = answers.front();
-                answers.pop_front();
-            }
-            return answer;
-        },
-        timeout, workingFolder);
-}
-
 namespace {
 
-PROCESS_INFORMATION Start(const std::wstring& commandLine, const std::wstring& workingFolder)
+// Starts `commandLine` as written; with `token`, as the user of that primary token.
+PROCESS_INFORMATION Start(const std::wstring& commandLine, const std::wstring& workingFolder, HANDLE token = nullptr)
 {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     std::wstring line = commandLine;
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info))
-        throw std::runtime_error("cannot start the program under test");
+    const wchar_t* folder = workingFolder.empty() ? nullptr : workingFolder.c_str();
+    const BOOL started =
+        token ? ::CreateProcessAsUserW(token, nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder,
+                                       &startup, &info)
+              : ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &info);
+    if (!started) throw std::runtime_error("cannot start the program under test");
     ::CloseHandle(info.hThread);
     return info;
 }
 
-} // namespace
-
-StartedProgram StartProgram(const std::wstring& commandLine)
+// The limited token linked to this process's elevated token, as a primary token.
+UniqueHandle LimitedToken()
 {
-    const PROCESS_INFORMATION info = Start(commandLine, L"");
-    return StartedProgram{UniqueHandle(info.hProcess), info.dwProcessId};
+    UniqueHandle own;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, own.Put()))
+        throw std::runtime_error("cannot open the process token");
+    TOKEN_LINKED_TOKEN linked{};
+    DWORD size = 0;
+    if (!::GetTokenInformation(own.Get(), TokenLinkedToken, &linked, sizeof linked, &size))
+        throw std::runtime_error("the process token has no linked token");
+    UniqueHandle limited(linked.LinkedToken);
+    UniqueHandle primary;
+    if (!::DuplicateTokenEx(limited.Get(), TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation, TokenPrimary,
+                            primary.Put()))
+        throw std::runtime_error("cannot make a primary token");
+    return primary;
 }
 
-HWND WaitForWindowOf(DWORD processId, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do {
-        if (HWND found = FindWindowOf(processId, AnyWindow)) return found;
-        ::Sleep(50);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return nullptr;
-}
-
-ProgramRun RunProgramAnswering(const std::wstring& commandLine, const BoxDecider& decide,
-                               std::chrono::milliseconds timeout, const std::wstring& workingFolder,
-                               std::chrono::milliseconds pollInterval)
+// Answers the message boxes of the started process until it ends (or the time-out kills it).
+ProgramRun AnswerBoxesUntilEnd(const PROCESS_INFORMATION& info, const BoxDecider& decide,
+                               std::chrono::milliseconds timeout, std::chrono::milliseconds pollInterval)
 {
     ProgramRun run;
-    const PROCESS_INFORMATION info = Start(commandLine, workingFolder);
     UniqueHandle process(info.hProcess);
-
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     HWND lastAnswered = nullptr;
     while (::WaitForSingleObject(process.Get(), static_cast<DWORD>(pollInterval.count())) == WAIT_TIMEOUT) {
@@ -294,6 +280,58 @@ ProgramRun RunProgramAnswering(const std::wstring& commandLine, const BoxDecider
     ::GetExitCodeProcess(process.Get(), &code);
     run.exitCode = code;
     return run;
+}
+
+// Each box gets the next of `answers`; when they run out, its first button (IDOK when it has none).
+BoxDecider AnswerInTurn(std::deque<int> answers)
+{
+    return [answers = std::move(answers)](const SeenBox& box) mutable {
+        int answer = box.buttons.empty() ? IDOK : box.buttons.front();
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+        return answer;
+    };
+}
+
+} // namespace
+
+StartedProgram StartProgram(const std::wstring& commandLine)
+{
+    const PROCESS_INFORMATION info = Start(commandLine, L"");
+    return StartedProgram{UniqueHandle(info.hProcess), info.dwProcessId};
+}
+
+HWND WaitForWindowOf(DWORD processId, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do {
+        if (HWND found = FindWindowOf(processId, AnyWindow)) return found;
+        ::Sleep(50);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return nullptr;
+}
+
+ProgramRun RunProgramAnswering(const std::wstring& commandLine, const BoxDecider& decide,
+                               std::chrono::milliseconds timeout, const std::wstring& workingFolder,
+                               std::chrono::milliseconds pollInterval)
+{
+    return AnswerBoxesUntilEnd(Start(commandLine, workingFolder), decide, timeout, pollInterval);
+}
+
+ProgramRun RunProgram(const std::wstring& commandLine, std::deque<int> answers, std::chrono::milliseconds timeout,
+                      const std::wstring& workingFolder)
+{
+    return RunProgramAnswering(commandLine, AnswerInTurn(std::move(answers)), timeout, workingFolder);
+}
+
+ProgramRun RunProgramNotElevated(const std::wstring& commandLine, std::deque<int> answers,
+                                 std::chrono::milliseconds timeout)
+{
+    const UniqueHandle token = LimitedToken();
+    return AnswerBoxesUntilEnd(Start(commandLine, L"", token.Get()), AnswerInTurn(std::move(answers)), timeout,
+                               std::chrono::milliseconds(50));
 }
 
 } // namespace quenx::test
