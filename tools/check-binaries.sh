@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks what the builds produced: the shipped Setup.exe is a 32-bit GUI program, the test build's a
 # 64-bit one, neither needs a compiler runtime DLL beside it, each starts with the system DLLs every
-# road needs and delay-loads the rest, and each carries its manifest (tools/check-manifest.py).
+# road needs and delay-loads the rest, each carries its manifest (tools/check-manifest.py), and the
+# resource modules keep their sections page-aligned in the file.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 status=0
@@ -20,6 +21,18 @@ check() {  # file, expected magic (PE32 / PE32+), objdump
   [ $fail -eq 0 ] && echo "ok   $file: $magic GUI program, static runtime"
   [ $fail -eq 0 ] || status=1
 }
+# The resource module's sections lie on page boundaries in the file: Wine then maps it instead of
+# reading its megabytes of pictures at every start.
+check_module() {  # file, objdump
+  if grep -qE 'FileAlignment[[:space:]]+0*1000$' <<<"$($2 -p "$1")"; then
+    echo "ok   $1: page-aligned sections"
+  else
+    echo "FAIL $1: sections not page-aligned in the file"
+    status=1
+  fi
+}
 check "$root/build/i686/bin/Setup.exe" "PE32" i686-w64-mingw32-objdump
 check "$root/build/x64/bin/Setup.exe" "PE32+" x86_64-w64-mingw32-objdump
+check_module "$root/build/i686/bin/IntallerRes.dll" i686-w64-mingw32-objdump
+check_module "$root/build/x64/bin/IntallerRes.dll" x86_64-w64-mingw32-objdump
 exit $status
