@@ -106,6 +106,16 @@ const std::vector<int> kOk{IDOK};
 const std::vector<int> kRetryCancel{IDCANCEL, IDRETRY};
 const std::vector<int> kYesNo{IDYES, IDNO};
 
+// Box `index` of a run said `text` under `caption` with `buttons`.
+void ExpectBox(const test::ProgramRun& run, size_t index, std::wstring_view text, std::wstring_view caption,
+               const std::vector<int>& buttons)
+{
+    ASSERT_GT(run.boxes.size(), index);
+    EXPECT_EQ(run.boxes[index].text, text);
+    EXPECT_EQ(run.boxes[index].caption, caption);
+    EXPECT_EQ(run.boxes[index].buttons, buttons);
+}
+
 TEST_F(StartupTest, MissingSetupIniShowsTheFixedText)
 {
     const auto run = Run();
@@ -154,9 +164,7 @@ TEST_F(StartupTest, RunningProductAsksRetryOrCancel)
     const auto cancelled = Run(L"", {IDRETRY, IDCANCEL});
     EXPECT_EQ(cancelled.exitCode, static_cast<DWORD>(kExitCancelled));
     ASSERT_EQ(cancelled.boxes.size(), 2u);
-    EXPECT_EQ(cancelled.boxes[0].text, builtin::kProductRunning);
-    EXPECT_EQ(cancelled.boxes[0].caption, L"Setup");
-    EXPECT_EQ(cancelled.boxes[0].buttons, kRetryCancel);
+    ExpectBox(cancelled, 0, builtin::kProductRunning, L"Setup", kRetryCancel);
 
     // The product ends while the box is up: Retry goes on with the next check (here: no Setup.ini).
     std::filesystem::remove(medium_ / L"Setup.ini");
@@ -254,9 +262,7 @@ TEST_F(StartupTest, RefusalsShowTheirBoxButNeverHoldAQuietRun)
         const auto shown = run(L"", {c.defaultAnswer});
         EXPECT_EQ(shown.exitCode, static_cast<DWORD>(c.exitCode));
         ASSERT_EQ(shown.boxes.size(), 1u);
-        EXPECT_EQ(shown.boxes[0].text, c.text);
-        EXPECT_EQ(shown.boxes[0].caption, c.caption);
-        EXPECT_EQ(shown.boxes[0].buttons, c.buttons);
+        ExpectBox(shown, 0, c.text, c.caption, c.buttons);
 
         const auto quiet = run(L"quiet=1 TARGETDIR=" + Quoted(target), {});
         EXPECT_EQ(quiet.exitCode, static_cast<DWORD>(c.exitCode));
@@ -288,9 +294,7 @@ TEST_F(StartupTest, EditionConflictAnsweredYesStartsTheUninstaller)
     const auto failed = Run(L"", {IDYES, IDOK});
     EXPECT_EQ(failed.exitCode, static_cast<DWORD>(kExitRemovalFailed));
     ASSERT_EQ(failed.boxes.size(), 2u);
-    EXPECT_EQ(failed.boxes[1].text, builtin::kUninstallFailed);
-    EXPECT_EQ(failed.boxes[1].caption, L"Setup");
-    EXPECT_EQ(failed.boxes[1].buttons, kOk);
+    ExpectBox(failed, 1, builtin::kUninstallFailed, L"Setup", kOk);
 
     // The installation's uninstaller and what it reads beside it.
     test::PlaceStandIn(installed.Path(), L"QUninstall");
