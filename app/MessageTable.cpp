@@ -15,10 +15,17 @@ MessageTable::~MessageTable()
 HMODULE MessageTable::Module()
 {
     if (!module_) {
-        // Loaded by its full path beside the program, as data and resources only.
-        module_ = ::LoadLibraryExW(modulePath_.c_str(), nullptr, 0);
+        // By its full path, for its resources only: the module's code (an entry point, imports) never
+        // runs in this elevated process, whatever file lies beside the setup under that name.
+        module_ = ::LoadLibraryExW(modulePath_.c_str(), nullptr,
+                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     }
     return module_;
+}
+
+std::wstring MessageTable::ModulePath() const
+{
+    return module_ ? modulePath_ : std::wstring();
 }
 
 std::wstring MessageTable::Load(UINT id, std::wstring_view fallback)

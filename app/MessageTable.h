@@ -120,8 +120,11 @@ public:
 
     // The module's string `id`; the fallback when the module, the string or its text is missing.
     std::wstring Load(UINT id, std::wstring_view fallback);
-    // The module, loaded on first use; a failed load is retried on the next call.
+    // The module, loaded on first use; a failed load is retried on the next call. It is loaded for
+    // its resources only, so the handle serves resource calls, not GetModuleFileName or GetProcAddress.
     HMODULE Module();
+    // The full path of the module loaded (for res:// addresses of its pages); empty while none is.
+    std::wstring ModulePath() const;
 
     // The process's table: IntallerRes.dll beside the running program.
     static MessageTable& Instance();

@@ -4,11 +4,11 @@
 #include "app/MessageTable.h"
 #include "app/Probes.h"
 #include "app/SetupConfig.h"
+#include "framework/Dialog.h"
 #include "framework/MessageBox.h"
 #include "framework/Paths.h"
 #include "ops/MsiLibrary.h"
 
-#include <commctrl.h>
 #include <ole2.h>
 
 namespace quenx {
@@ -50,20 +50,40 @@ int ExitCodeFor(RoadOutcome outcome, int failureCode)
 
 bool CQuenxInstallerApp::InitInstance()
 {
-    exitCode = RunStartup();
+    try {
+        exitCode = RunStartup();
+    } catch (...) {
+        // Out of memory or a broken text: the run ends as a failure of the road it was on. What the
+        // road held (files, windows, its threads) was released on the way out, and a quiet run still
+        // answers with an exit code instead of ending in a crash report.
+        exitCode = failureCode_;
+    }
     EndRun();
     return false;  // no message loop: every page runs its own
+}
+
+void CQuenxInstallerApp::PrepareInteractiveRoads()
+{
+    // 1. Rich edit for the licence text, the common controls, OLE for the browser host. A quiet run
+    // and a run refused at start-up never need them, so only the interactive roads pay for them.
+    LoadSystemLibrary(L"riched20.dll");
+    RegisterCommonControls();
+    if (!oleInitialized_) oleInitialized_ = SUCCEEDED(::OleInitialize(nullptr));
 }
 
 int CQuenxInstallerApp::RunStartup()
 {
     SetupConfig& config = TheSetupConfig();
+    failureCode_ = kExitInstallFailed;
 
-    // 1. Rich edit for the licence text, the common controls, COM for the shell and the browser host.
-    LoadSystemLibrary(L"riched20.dll");
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_LINK_CLASS};
-    ::InitCommonControlsEx(&controls);
-    oleInitialized_ = SUCCEEDED(::OleInitialize(nullptr));
+    // A quiet command line is known before the first check, by the same rule that picks the road at
+    // step 13: nobody watches such a run, so from here on every box answers itself with its default
+    // and the exit code tells why the run ended.
+    {
+        CommandLineOptions early;
+        ParseCommandLine(commandLine, early);
+        SetUnattended(SelectRoad(early) != Road::Interactive);
+    }
 
     // 2. Templates, pictures and icons come from the resource module; a missing module is silent.
     savedResourceHandle_ = GetResourceHandle();
@@ -121,6 +141,7 @@ int CQuenxInstallerApp::RunStartup()
 
     // 13.-14.
     ParseCommandLine(commandLine, options);
+    if (!IsUnattended()) PrepareInteractiveRoads();
     return RunChosenRoad();
 }
 
@@ -131,8 +152,10 @@ int CQuenxInstallerApp::ResolveEditionConflict(EditionVerdict verdict)
                                       ? LoadMessage(kMsg32BitInstalled, builtin::k32BitInstalled)
                                       : LoadMessage(kMsg64BitInstalled, builtin::k64BitInstalled);
     const std::wstring question = conflict + LoadMessage(kMsgConfirmUninstall, builtin::kConfirmUninstall);
+    // A quiet run answers No: an unattended deployment never removes an installation it did not ask about.
     if (AskYesNo(question, config.displayName) != IDYES) return kExitOtherEdition;
 
+    failureCode_ = kExitRemovalFailed;
     if (RunRemovalRoad(config) != RoadOutcome::Succeeded) {
         AppMessageBox(LoadMessage(kMsgUninstallFailed, builtin::kUninstallFailed));
         return kExitRemovalFailed;
@@ -144,11 +167,9 @@ int CQuenxInstallerApp::ResolveEditionConflict(EditionVerdict verdict)
 int CQuenxInstallerApp::RunChosenRoad()
 {
     SetupConfig& config = TheSetupConfig();
-    const Road road = SelectRoad(options);
-    // Nobody watches a quiet run: its boxes answer themselves, its exit code tells the outcome.
-    SetUnattended(road != Road::Interactive);
-    switch (road) {
+    switch (SelectRoad(options)) {
     case Road::QuietUninstall: {
+        failureCode_ = kExitRemovalFailed;
         const auto target = options.find(L"TARGETDIR");
         if (target != options.end()) config.targetDir = UnquoteFolderOption(target->second);
         return ExitCodeFor(RunRemovalRoad(config), kExitRemovalFailed);

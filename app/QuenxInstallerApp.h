@@ -29,12 +29,16 @@ private:
     // The checks and the road; returns the exit code.
     int RunStartup();
     int RunChosenRoad();
+    // What only the pages need: loaded once the run is known to show them.
+    void PrepareInteractiveRoads();
     int ResolveEditionConflict(EditionVerdict verdict);
     void EndRun();
 
     HINSTANCE savedResourceHandle_ = nullptr;
     UniqueHandle mutex_;
     bool oleInitialized_ = false;
+    // The exit code of the road under way, for a run that an exception ends.
+    int failureCode_ = kExitInstallFailed;
 };
 
 // Exit code for a road's outcome, given the code for its failure.

@@ -1,9 +1,10 @@
 #include "app/Roads.h"
 
+#include "framework/Paths.h"
 #include "job/InstallJob.h"
 #include "online/AdRequest.h"
 #include "online/InfoImportDlg.h"
-#include "framework/Paths.h"
+#include "online/PageAddress.h"
 #include "ops/Uninstall.h"
 #include "pages/WizardFlow.h"
 
@@ -54,8 +55,8 @@ std::wstring FetchInfoPageAddress(const SetupConfig& config)
 
 void ShowInfoPage(const std::wstring& url)
 {
-    // Without the browser control's host the dialog cannot be made, and no page is shown.
-    if (!InitBrowserHost()) return;
+    // Only a web page is shown. Without the browser control's host the dialog cannot be made either.
+    if (!IsShowableAddress(url) || !InitBrowserHost()) return;
     CInfoImportDlg dialog;
     dialog.url = url;
     dialog.DoModal();

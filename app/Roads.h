@@ -23,7 +23,7 @@ RoadOutcome RunInstallRoad(SetupConfig& config);
 
 // The page address the ad-settings service names; empty when it names none.
 std::wstring FetchInfoPageAddress(const SetupConfig& config);
-// Shows the web information dialog with `url`.
+// Shows the web information dialog with `url`; an address that is not http: or https: shows nothing.
 void ShowInfoPage(const std::wstring& url);
 
 // The address with the client suffix, values not encoded.

@@ -191,12 +191,6 @@ void BrowseForTargetFolder(TargetFolderPage& page, SetupConfig& config)
 
 std::wstring FreeSpaceDrive(const std::wstring& targetDir)
 {
-    if (targetDir.starts_with(L"\\\\")) {
-        // \\server\share\folder: the share's root.
-        const size_t server = targetDir.find(L'\\', 2);
-        const size_t share = server == std::wstring::npos ? server : targetDir.find(L'\\', server + 1);
-        return targetDir.substr(0, share) + L'\\';
-    }
     const std::wstring drive = targetDir.substr(0, targetDir.find(L'\\'));
     return drive.empty() ? L"\\" : drive;
 }

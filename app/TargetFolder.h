@@ -52,8 +52,8 @@ std::wstring ProposeBrowsedFolder(std::wstring_view chosen, std::wstring_view di
 void BrowseForTargetFolder(TargetFolderPage& page, SetupConfig& config = TheSetupConfig());
 
 // The drive part of a target folder for the free-space check: the text before the first backslash;
-// the current drive's root ("\") for a folder written from the root of the current drive; the
-// share's root (\\server\share\) for a folder on a network share.
+// the current drive's root ("\") for a folder written from the root of the current drive. A folder
+// on a network share never gets here: the check passes over network paths.
 std::wstring FreeSpaceDrive(const std::wstring& targetDir);
 
 // The non-empty-folder question and the free-space check; false when the page must stay open.

@@ -2,6 +2,8 @@
 
 #include "framework/WinApp.h"
 
+#include <commctrl.h>
+
 #include <utility>
 
 namespace quenx {
@@ -29,6 +31,16 @@ INT_PTR CALLBACK DefaultDialogProc(HWND, UINT, WPARAM, LPARAM)
 }
 
 } // namespace
+
+void RegisterCommonControls()
+{
+    // The classes are the process's: one registration serves every thread.
+    static const bool registered = [] {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_LINK_CLASS};
+        return ::InitCommonControlsEx(&controls) != FALSE;
+    }();
+    static_cast<void>(registered);
+}
 
 // Attaches a dialog object to its window while the window is created (one creation on this thread).
 class DialogCreationHook {
@@ -94,6 +106,7 @@ INT_PTR CDialog::DoModal(HWND owner)
 {
     if (hwnd_) return -1;
     if (!owner) owner = parent_;
+    RegisterCommonControls();
     modal_ = true;
     result_ = -1;
     INT_PTR result = -1;
@@ -112,6 +125,7 @@ bool CDialog::Create(HWND owner)
 {
     if (hwnd_) return false;
     if (!owner) owner = parent_;
+    RegisterCommonControls();
     modal_ = false;
     DialogCreationHook hook(this);
     if (!hook.Ready()) return false;

@@ -16,6 +16,11 @@ namespace quenx {
 
 class CDialog;
 
+// Registers the window classes of the common controls (progress bar, list and tree views, links, ...)
+// once per process. The dialog layer does it before it makes a window from a template, so a template
+// may name any of them; code that creates such a control by itself calls it first.
+void RegisterCommonControls();
+
 // One exchange between a dialog's fields and its controls (UpdateData).
 class CDataExchange {
 public:

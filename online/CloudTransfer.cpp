@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -97,31 +99,82 @@ bool SendBody(HINTERNET request, const std::string& body)
     return ::HttpEndRequestW(request, nullptr, HSR_SYNC, kContext) != FALSE;
 }
 
+// The end of an exchange. Before each call that waits for the server, the call's time-outs are set to
+// what is left, and the reply is taken as it arrives, so no single wait outlives the deadline.
+class ExchangeDeadline {
+public:
+    explicit ExchangeDeadline(int milliseconds)
+        : end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0)))
+    {
+    }
+    bool Passed() const { return std::chrono::steady_clock::now() >= end_; }
+    // Gives `handle` (and the handles opened from it) what is left as send and receive time-out;
+    // false, with ERROR_INTERNET_TIMEOUT as the last error, when nothing is left.
+    bool Arm(HINTERNET handle) const
+    {
+        const auto left = end_ - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) {
+            ::SetLastError(ERROR_INTERNET_TIMEOUT);
+            return false;
+        }
+        // Rounded up, so that a call the time-out ends returns with the deadline passed.
+        const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count() + 1;
+        DWORD timeout = static_cast<DWORD>(std::min<long long>(milliseconds, MAXDWORD));
+        ::InternetSetOptionW(handle, INTERNET_OPTION_SEND_TIMEOUT, &timeout, sizeof timeout);
+        ::InternetSetOptionW(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
+        return true;
+    }
+
+private:
+    std::chrono::steady_clock::time_point end_;
+};
+
+// Fills `block` from the reply as far as it goes; `filled` says how far. Each read asks only for what
+// has arrived, so it returns at once; the waits for more data end with the deadline, and once it has
+// passed no further wait begins. False when a call fails or the deadline passes.
+bool FillBlock(HINTERNET request, std::vector<char>& block, size_t& filled, const ExchangeDeadline& deadline)
+{
+    filled = 0;
+    while (filled < block.size()) {
+        DWORD available = 0;
+        if (!deadline.Arm(request) || !::InternetQueryDataAvailable(request, &available, 0, 0)) return false;
+        if (available == 0) return true;  // the end of the reply
+        const DWORD wanted = static_cast<DWORD>(std::min<size_t>(available, block.size() - filled));
+        DWORD got = 0;
+        if (!::InternetReadFile(request, block.data() + filled, wanted, &got)) return false;
+        if (got == 0) return true;
+        filled += got;
+    }
+    return true;
+}
+
 // Reads the reply body block by block; each block counts up to its first zero byte.
-bool ReadReply(HINTERNET request, std::string& bytes, int& status)
+bool ReadReply(HINTERNET request, const ExchangeDeadline& deadline, std::string& bytes, int& status)
 {
     std::vector<char> block(CCloudTransfer::kReadBlockBytes);
     size_t received = 0;
     for (;;) {
-        DWORD got = 0;
-        if (!::InternetReadFile(request, block.data(), static_cast<DWORD>(block.size()), &got)) {
+        size_t filled = 0;
+        if (!FillBlock(request, block, filled, deadline)) {
             status = LastInternetError();
             return false;
         }
-        if (got == 0) return true;
-        received += got;
+        if (filled == 0) return true;
+        received += filled;
         if (received > CCloudTransfer::kMaxReplyBytes) {
             status = kReplyTooLarge;
             return false;
         }
-        const void* zero = std::memchr(block.data(), 0, got);
-        bytes.append(block.data(), zero ? static_cast<const char*>(zero) - block.data() : got);
+        const void* zero = std::memchr(block.data(), 0, filled);
+        bytes.append(block.data(), zero ? static_cast<const char*>(zero) - block.data() : filled);
+        if (filled < block.size()) return true;
     }
 }
 
-// One POST exchange. True with the raw reply body for status 200; otherwise `status` holds the
-// reply's status or the failing call's error code.
-bool Exchange(const UrlParts& parts, const std::string& body, int connectTimeout, std::string& bytes, int& status)
+// One POST exchange within `deadline`. True with the raw reply body for status 200; otherwise
+// `status` holds the reply's status or the failing call's error code.
+bool ExchangeUntil(const ExchangeDeadline& deadline, const UrlParts& parts, const std::string& body,
+                   const CCloudTransfer& settings, std::string& bytes, int& status)
 {
     const std::wstring agent = BuildUserAgent();
     UniqueInternet session(
@@ -130,12 +183,10 @@ bool Exchange(const UrlParts& parts, const std::string& body, int connectTimeout
         status = LastInternetError();
         return false;
     }
-    DWORD timeout = static_cast<DWORD>(connectTimeout);
+    DWORD timeout = static_cast<DWORD>(settings.connectTimeout);
     ::InternetSetOptionW(session.Get(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
-    // A server that accepts and then stalls must not hold the end of the setup for ever.
-    DWORD transferTimeout = kTransferTimeoutMs;
-    ::InternetSetOptionW(session.Get(), INTERNET_OPTION_SEND_TIMEOUT, &transferTimeout, sizeof transferTimeout);
-    ::InternetSetOptionW(session.Get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &transferTimeout, sizeof transferTimeout);
+    // The connection the request opens starts with the whole exchange's time as its time-outs.
+    deadline.Arm(session.Get());
 
     UniqueInternet connection(::InternetConnectW(session.Get(), parts.server.c_str(), parts.port, nullptr, nullptr,
                                                  INTERNET_SERVICE_HTTP, kConnectionFlags, kContext));
@@ -151,7 +202,7 @@ bool Exchange(const UrlParts& parts, const std::string& body, int connectTimeout
         return false;
     }
     ::HttpAddRequestHeadersW(request.Get(), kRequestHeaders, static_cast<DWORD>(-1L), HTTP_ADDREQ_FLAG_ADD_IF_NEW);
-    if (!SendBody(request.Get(), body)) {
+    if (!deadline.Arm(request.Get()) || !SendBody(request.Get(), body)) {
         status = LastInternetError();
         return false;
     }
@@ -163,7 +214,18 @@ bool Exchange(const UrlParts& parts, const std::string& body, int connectTimeout
     }
     status = static_cast<int>(code);
     if (code != HTTP_STATUS_OK) return false;
-    return ReadReply(request.Get(), bytes, status);
+    return ReadReply(request.Get(), deadline, bytes, status);
+}
+
+bool Exchange(const UrlParts& parts, const std::string& body, const CCloudTransfer& settings, std::string& bytes,
+              int& status)
+{
+    const ExchangeDeadline deadline(settings.exchangeTimeout);
+    if (ExchangeUntil(deadline, parts, body, settings, bytes, status)) return true;
+    // Whatever the library made of a wait the deadline cut short (a socket error, an empty status),
+    // the exchange ran out of time.
+    if (deadline.Passed()) status = ERROR_INTERNET_TIMEOUT;
+    return false;
 }
 
 bool IsHexDigit(wchar_t c)
@@ -190,7 +252,7 @@ bool CCloudTransfer::Post(const std::wstring& url, const std::wstring& body, std
             return false;
         }
         std::string bytes;
-        if (!Exchange(parts, WideToUtf8(body), connectTimeout, bytes, status)) {
+        if (!Exchange(parts, WideToUtf8(body), *this, bytes, status)) {
             lastStatus = status;
             return false;
         }

@@ -10,7 +10,8 @@ class CCloudTransfer {
 public:
     // The longest reply body accepted; a longer one makes the exchange fail.
     static constexpr std::size_t kMaxReplyBytes = 1024 * 1024;
-    // Reply bytes asked for per read.
+    // The reply is taken in blocks of this many bytes (the last one shorter); a block counts up to its
+    // first zero byte.
     static constexpr std::size_t kReadBlockBytes = 10240;
 
     CCloudTransfer() = default;
@@ -23,12 +24,13 @@ public:
 
     // Connect time-out of the Internet session, in milliseconds.
     int connectTimeout = 15000;
+    // One deadline for the rest of the exchange (sending the request, waiting for the reply and
+    // reading it), in milliseconds from the start of Post: a server that stalls, or trickles its
+    // reply a byte at a time, cannot hold the end of the setup for longer.
+    int exchangeTimeout = 30000;
     // 200 until an exchange fails; then the reply's HTTP status, or the Internet library's error code.
     int lastStatus = 200;
 };
-
-// Send and receive time-out of every exchange, in milliseconds.
-inline constexpr unsigned long kTransferTimeoutMs = 30000;
 
 // "Corvane/1.0 (<program file name> 1.0; Windows NT 6.1)".
 std::wstring BuildUserAgent();

@@ -1,5 +1,6 @@
 #include "ops/Shortcuts.h"
 
+#include "framework/ComScope.h"
 #include "ops/Folders.h"
 #include "ops/InstallLog.h"
 
@@ -8,29 +9,6 @@
 
 namespace quenx {
 namespace {
-
-// COM for the calling thread, for the length of one shortcut operation. A thread that already
-// lives in the multithreaded apartment keeps it: the shell link object works there too.
-class ComScope {
-public:
-    ComScope()
-    {
-        const HRESULT result = ::CoInitialize(nullptr);
-        initialized_ = SUCCEEDED(result);
-        ok_ = initialized_ || result == RPC_E_CHANGED_MODE;
-    }
-    ~ComScope()
-    {
-        if (initialized_) ::CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-    bool Ok() const { return ok_; }
-
-private:
-    bool initialized_ = false;
-    bool ok_ = false;
-};
 
 template <typename T>
 class ComPtr {

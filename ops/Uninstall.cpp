@@ -1,5 +1,6 @@
 #include "ops/Uninstall.h"
 
+#include "framework/ComScope.h"
 #include "framework/Paths.h"
 #include "ops/ProcessStarter.h"
 #include "ops/RemovalWindow.h"
@@ -67,6 +68,8 @@ std::optional<std::wstring> CopyUninstallerToTemp(const SetupConfig& config)
 
 bool OpenWithShell(const std::wstring& program, const wchar_t* parameters)
 {
+    // The shell may hand the start to an extension, which needs COM on this thread.
+    const ComScope com;
     const auto result = reinterpret_cast<INT_PTR>(
         ::ShellExecuteW(nullptr, L"open", program.c_str(), parameters, nullptr, SW_SHOWNORMAL));
     return result > 32;

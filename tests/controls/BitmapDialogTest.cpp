@@ -97,8 +97,11 @@ TEST_F(BitmapDialogTest, PicturesOfEveryDepthDrawExactly)
     ASSERT_NE(dialog->background.Palette(), nullptr);
     // On a 32-bit screen realising the palette changes nothing: the query answers false, and an
     // announcement from another window is handled without repainting.
+    ::ValidateRect(dialog->Hwnd(), nullptr);
     EXPECT_EQ(dialog->SendMessage(WM_QUERYNEWPALETTE), FALSE);
+    EXPECT_FALSE(::GetUpdateRect(dialog->Hwnd(), nullptr, FALSE));
     dialog->SendMessage(WM_PALETTECHANGED, reinterpret_cast<WPARAM>(::GetDesktopWindow()));
+    EXPECT_FALSE(::GetUpdateRect(dialog->Hwnd(), nullptr, FALSE)) << "nothing to repaint";
 }
 
 TEST_F(BitmapDialogTest, ColourQueriesMakeStaticsAndButtonsTransparent)

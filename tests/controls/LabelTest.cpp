@@ -171,10 +171,17 @@ TEST(LabelCursor, HelpHandCursorIsMissingWithoutTheHelpProgram)
     test::ScopedFolder folder;
     EXPECT_FALSE(LoadHelpHandCursor(folder.Path()));
     EXPECT_FALSE(LoadHelpHandCursor(L""));
-    // With the real Windows folder the label ends up with the help program's cursor or with none.
+    // No cursor given: the label takes the hand of the Windows folder's help program when that program
+    // has one, and none otherwise; a cursor given before is let go either way.
+    wchar_t windows[MAX_PATH] = {};
+    ASSERT_GT(::GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    const bool helpProgramHasTheHand = static_cast<bool>(LoadHelpHandCursor(windows));
+    const HCURSOR given = ::LoadCursorW(nullptr, IDC_HAND);
     CLabelEx label;
+    label.SetHoverCursor(given);
     label.SetHoverCursor(nullptr);
-    SUCCEED();
+    EXPECT_EQ(label.hoverCursor != nullptr, helpProgramHasTheHand);
+    EXPECT_NE(label.hoverCursor, given);
 }
 
 } // namespace

@@ -4,11 +4,18 @@
 #include "app/CommandLine.h"
 #include "framework/Handles.h"
 #include "framework/Text.h"
+#include "framework/Paths.h"
 #include "online/AdRequest.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Medium.h"
+#include "tests/support/StandIns.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/UiDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
 
 namespace quenx {
 namespace {
@@ -38,6 +45,13 @@ void DeleteMachineTree(const std::wstring& parent, const wchar_t* child)
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, parent.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, key.Put()) ==
         ERROR_SUCCESS)
         ::RegDeleteTreeW(key.Get(), child);
+}
+
+bool MachineKeyExists(const std::wstring& path)
+{
+    UniqueKey key;
+    return ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.Put()) ==
+           ERROR_SUCCESS;
 }
 
 class StartupTest : public ::testing::Test {
@@ -77,6 +91,15 @@ protected:
         EXPECT_FALSE(run.timedOut) << "Setup.exe hung";
         return run;
     }
+    // The same by a user whose token is not elevated.
+    test::ProgramRun RunNotElevated(const std::wstring& arguments, std::deque<int> answers = {})
+    {
+        std::wstring line = Quoted(medium_ / L"Setup.exe");
+        if (!arguments.empty()) line += L" " + arguments;
+        auto run = test::RunProgramNotElevated(line, std::move(answers), std::chrono::seconds(60));
+        EXPECT_FALSE(run.timedOut) << "Setup.exe hung";
+        return run;
+    }
 
     test::ScopedFolder medium_;
 };
@@ -85,16 +108,20 @@ const std::vector<int> kOk{IDOK};
 const std::vector<int> kRetryCancel{IDCANCEL, IDRETRY};
 const std::vector<int> kYesNo{IDYES, IDNO};
 
+// Box `index` of a run said `text` under `caption` with `buttons`.
+void ExpectBox(const test::ProgramRun& run, size_t index, std::wstring_view text, std::wstring_view caption,
+               const std::vector<int>& buttons)
+{
+    ASSERT_GT(run.boxes.size(), index);
+    EXPECT_EQ(run.boxes[index].text, text);
+    EXPECT_EQ(run.boxes[index].caption, caption);
+    EXPECT_EQ(run.boxes[index].buttons, buttons);
+}
+
 // The wizard page a window is, told by the control ids the pages are known by.
 std::wstring PageKind(HWND window)
 {
-    const std::pair<int, const wchar_t*> marks[] = {{1018, L"welcome"}, {1003, L"licence"}, {1041, L"destination"},
-                                                    {1011, L"maintenance"}, {1013, L"progress"}, {1014, L"finish"}};
-    for (const auto& [id, kind] : marks)
-        if (::GetDlgItem(window, id)) return kind;
-    if (::GetDlgItem(window, 0xFFFF)) return L"box";
-    if (::GetDlgItem(window, 1001) && ::GetDlgItem(window, 1032)) return L"error";
-    return L"other";
+    return test::PageName(test::ClassifyWindow(window));
 }
 
 // Cancels every window the setup shows until it ends; the kinds of windows seen, in order.
@@ -123,16 +150,6 @@ TEST_F(StartupTest, MissingSetupIniShowsTheFixedText)
     EXPECT_EQ(run.boxes[0].text, L"Error:The lack of configuration file :Setup.ini");
     EXPECT_EQ(run.boxes[0].caption, L"Setup");
     EXPECT_EQ(run.boxes[0].buttons, kOk);
-}
-
-TEST_F(StartupTest, NoNetFrameworkEndsBeforeAnythingElse)
-{
-    WriteIni();
-    DeleteMachineTree(kNdpParent, L"NET Framework Setup");
-    const auto run = Run(L"quiet=1");
-    EXPECT_EQ(run.exitCode, static_cast<DWORD>(kExitPlatform));
-    ASSERT_EQ(run.boxes.size(), 1u);
-    EXPECT_EQ(run.boxes[0].text, builtin::kNoNetFramework);
 }
 
 TEST_F(StartupTest, SecondSetupMeetsTheMutex)
@@ -176,19 +193,19 @@ TEST_F(StartupTest, RunningProductAsksRetryOrCancel)
     const auto cancelled = Run(L"", {IDRETRY, IDCANCEL});
     EXPECT_EQ(cancelled.exitCode, static_cast<DWORD>(kExitCancelled));
     ASSERT_EQ(cancelled.boxes.size(), 2u);
-    EXPECT_EQ(cancelled.boxes[0].text, builtin::kProductRunning);
-    EXPECT_EQ(cancelled.boxes[0].caption, L"Setup");
-    EXPECT_EQ(cancelled.boxes[0].buttons, kRetryCancel);
+    ExpectBox(cancelled, 0, builtin::kProductRunning, L"Setup", kRetryCancel);
 
-    // The product ends while the box is up: Retry goes on to the road.
-    const auto resumed = test::RunProgramAnswering(Quoted(medium_ / L"Setup.exe") + L" quiet=1",
-                                                   [&](const test::SeenBox&) {
-                                                       ::TerminateProcess(product.process.Get(), 0);
-                                                       ::WaitForSingleObject(product.process.Get(), 5000);
-                                                       return IDRETRY;
-                                                   });
-    ASSERT_EQ(resumed.boxes.size(), 1u);
-    EXPECT_EQ(resumed.exitCode, static_cast<DWORD>(kExitInstallFailed)) << "the quiet installation ran (and failed)";
+    // The product ends while the box is up: Retry goes on with the next check (here: no Setup.ini).
+    std::filesystem::remove(medium_ / L"Setup.ini");
+    const auto resumed = test::RunProgramAnswering(Quoted(medium_ / L"Setup.exe"), [&](const test::SeenBox& box) {
+        if (box.text != builtin::kProductRunning) return IDOK;
+        ::TerminateProcess(product.process.Get(), 0);
+        ::WaitForSingleObject(product.process.Get(), 5000);
+        return IDRETRY;
+    });
+    ASSERT_EQ(resumed.boxes.size(), 2u);
+    EXPECT_EQ(resumed.boxes[1].text, L"Error:The lack of configuration file :Setup.ini");
+    EXPECT_EQ(resumed.exitCode, static_cast<DWORD>(kExitConfigMissing));
 }
 
 TEST_F(StartupTest, EditionConflicts)
@@ -207,14 +224,153 @@ TEST_F(StartupTest, EditionConflicts)
     for (const auto& c : cases) {
         WriteIni(c.wow64);
         InstallEdition(c.platform);
-        // A quiet command line does not skip the question: the edition checks come first.
-        const auto run = Run(L"quiet=1 TARGETDIR=C:\\x", {IDNO});
+        const auto run = Run(L"", {IDNO});
         EXPECT_EQ(run.exitCode, static_cast<DWORD>(kExitOtherEdition)) << c.why;
         ASSERT_EQ(run.boxes.size(), 1u) << c.why;
         EXPECT_EQ(run.boxes[0].text, std::wstring(c.conflictText) + std::wstring(builtin::kConfirmUninstall)) << c.why;
         EXPECT_EQ(run.boxes[0].caption, L"Corvane2020") << c.why;
         EXPECT_EQ(run.boxes[0].buttons, kYesNo) << c.why;
     }
+}
+
+// Each refusal of the start-up checks, shown to a person and met by a quiet run: the person gets the
+// box and its text, and the default answer (OK, Cancel, No) ends the run; a quiet run shows nothing,
+// starts nothing and ends by itself with the same exit code. (The 64-bit edition on a 32-bit Windows,
+// message 2024, cannot be met under wine64.)
+TEST_F(StartupTest, RefusalsShowTheirBoxButNeverHoldAQuietRun)
+{
+    // A medium a quiet installation would run: any child it started would be recorded.
+    test::LayOutMedium(medium_.Path());
+    test::ScopedFolder logs;
+    const test::StandInLog children(logs / L"children.log");
+    const std::wstring target = medium_ / L"target";
+    test::CopyInto(test::TestProgramFolder() + L"\\quenx_test_sleeper.exe", logs / L"quenx.exe");
+
+    enum class Setting { NotElevated, NoNetFramework, MutexHeld, ProductRunning, NoSetupIni, OtherEdition };
+    struct Case {
+        Setting setting;
+        std::wstring text;
+        std::wstring caption;
+        std::vector<int> buttons;
+        int defaultAnswer;
+        int exitCode;
+        const char* why;
+    } cases[] = {
+        {Setting::NotElevated, std::wstring(builtin::kNotAdmin), L"Setup", kOk, IDOK, kExitNotAdmin, "not elevated"},
+        {Setting::NoNetFramework, std::wstring(builtin::kNoNetFramework), L"Setup", kOk, IDOK, kExitPlatform,
+         "no .NET"},
+        {Setting::MutexHeld, std::wstring(builtin::kAnotherInstance), L"Setup", kOk, IDOK, kExitAnotherSetup,
+         "another setup"},
+        {Setting::ProductRunning, std::wstring(builtin::kProductRunning), L"Setup", kRetryCancel, IDCANCEL,
+         kExitCancelled, "product running"},
+        {Setting::NoSetupIni, L"Error:The lack of configuration file :Setup.ini", L"Setup", kOk, IDOK,
+         kExitConfigMissing, "no Setup.ini"},
+        {Setting::OtherEdition, std::wstring(builtin::k32BitInstalled) + std::wstring(builtin::kConfirmUninstall),
+         L"Corvane2020", kYesNo, IDNO, kExitOtherEdition, "other edition installed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteIni(L"WOW64=1\r\n");
+        UniqueHandle mutex;
+        const test::StartedProgram product = c.setting == Setting::ProductRunning
+                                                 ? test::StartProgram(Quoted(logs / L"quenx.exe") + L" 120")
+                                                 : test::StartedProgram{};
+        switch (c.setting) {
+        case Setting::NotElevated: break;
+        case Setting::NoNetFramework: DeleteMachineTree(kNdpParent, L"NET Framework Setup"); break;
+        case Setting::MutexHeld: mutex.Reset(::CreateMutexW(nullptr, TRUE, L"Corvane2020")); break;
+        case Setting::ProductRunning: break;
+        case Setting::NoSetupIni: std::filesystem::remove(medium_ / L"Setup.ini"); break;
+        case Setting::OtherEdition: InstallEdition(L"x86"); break;
+        }
+        const auto run = [&](const std::wstring& arguments, std::deque<int> answers) {
+            return c.setting == Setting::NotElevated ? RunNotElevated(arguments, std::move(answers))
+                                                     : Run(arguments, std::move(answers));
+        };
+
+        const auto shown = run(L"", {c.defaultAnswer});
+        EXPECT_EQ(shown.exitCode, static_cast<DWORD>(c.exitCode));
+        ASSERT_EQ(shown.boxes.size(), 1u);
+        ExpectBox(shown, 0, c.text, c.caption, c.buttons);
+
+        const auto quiet = run(L"quiet=1 TARGETDIR=" + Quoted(target), {});
+        EXPECT_EQ(quiet.exitCode, static_cast<DWORD>(c.exitCode));
+        EXPECT_TRUE(quiet.boxes.empty()) << WideToUtf8(quiet.boxes.empty() ? L"" : quiet.boxes[0].text);
+        EXPECT_TRUE(children.Records().empty()) << "nothing is started";
+        EXPECT_FALSE(MachineKeyExists(L"SOFTWARE\\Tellwright\\Corvane\\Corvane_Setup")) << "nothing is written";
+        EXPECT_FALSE(std::filesystem::exists(target));
+        EXPECT_EQ(MachineKeyExists(std::wstring(kUninstallParent) + L"\\" + kEntryName),
+                  c.setting == Setting::OtherEdition)
+            << "the other edition stays installed";
+
+        SetMachineString(kNdpRelease, L"Version", L"4.8.09032");
+        DeleteMachineTree(kUninstallParent, kEntryName);
+    }
+}
+
+// The edition conflict answered Yes: the removal of the installed edition runs and the setup ends;
+// the user starts it again afterwards. Without an uninstaller the removal cannot start.
+TEST_F(StartupTest, EditionConflictAnsweredYesStartsTheUninstaller)
+{
+    test::ScopedFolder installed;
+    test::ScopedFolder logs;
+    const test::StandInLog children(logs / L"children.log");
+    WriteIni(L"WOW64=1\r\n");
+    const std::wstring entry = std::wstring(kUninstallParent) + L"\\" + kEntryName;
+    SetMachineString(entry, L"Platform", L"x86");
+    SetMachineString(entry, L"InstallLocation", installed.Path());
+
+    const auto failed = Run(L"", {IDYES, IDOK});
+    EXPECT_EQ(failed.exitCode, static_cast<DWORD>(kExitRemovalFailed));
+    ASSERT_EQ(failed.boxes.size(), 2u);
+    ExpectBox(failed, 1, builtin::kUninstallFailed, L"Setup", kOk);
+
+    // The installation's uninstaller and what it reads beside it.
+    test::PlaceStandIn(installed.Path(), L"QUninstall");
+    test::WriteBytes(installed / L"install.log", "");
+    test::CopyInto(test::TestProgramFolder() + L"\\IntallerRes.dll", installed / L"IntallerRes.dll");
+    const auto removed = Run(L"", {IDYES});
+    EXPECT_EQ(removed.exitCode, static_cast<DWORD>(kExitOtherEdition));
+    EXPECT_EQ(removed.boxes.size(), 1u) << "no box after the question";
+
+    // The uninstaller runs on after the setup has ended.
+    std::vector<standin::Record> records;
+    for (int i = 0; i < 100 && records.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        records = children.Records();
+    }
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].name, L"QUninstall.exe");
+    EXPECT_NE(records[0].commandLine.find(L"/norestart"), std::wstring::npos) << WideToUtf8(records[0].commandLine);
+
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
+    for (const wchar_t* copy : {L"QUninstall.exe", L"install.log", L"IntallerRes.dll"})
+        ::DeleteFileW((std::wstring(temp, length) + copy).c_str());
+}
+
+// The resource module beside the setup is read for its texts, never run: a planted module whose
+// entry point would leave a marker file serves its text and leaves no marker.
+TEST_F(StartupTest, ResourceModuleIsReadNeverRun)
+{
+    const std::wstring planted = test::TestProgramFolder() + L"\\quenx_test_entrymodule.dll";
+    {
+        // The module's entry point does run when the module is loaded as code.
+        test::ScopedFolder probe;
+        test::CopyInto(planted, probe / L"probe.dll");
+        const UniqueModule loaded(::LoadLibraryW((probe / L"probe.dll").c_str()));
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(FileExists(probe / L"probe.dll.ran"));
+    }
+    WriteIni();
+    test::CopyInto(planted, medium_ / L"IntallerRes.dll");
+    UniqueHandle held(::CreateMutexW(nullptr, TRUE, L"Corvane2020"));
+    ASSERT_TRUE(held);
+    const auto run = Run();
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(kExitAnotherSetup));
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text, L"Text of the planted module.");
+    EXPECT_FALSE(FileExists(medium_ / L"IntallerRes.dll.ran")) << "the module's code ran in the setup";
 }
 
 TEST_F(StartupTest, SameEditionInstalledGoesToMaintenance)

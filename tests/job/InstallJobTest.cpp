@@ -14,6 +14,7 @@
 #include "tests/support/Medium.h"
 #include "tests/support/MessageSink.h"
 #include "tests/support/StandIns.h"
+#include "tests/ops_reg/LogLines.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,43 @@ TEST_F(InstallJobTest, SixtyFourBitMaintenanceRun)
     EXPECT_EQ(::GetPrivateProfileIntW(L"sub1", L"check", -1, (target_ / L"Setup.ini").c_str()), 1);
     EXPECT_EQ(::GetPrivateProfileIntW(L"SETUP", L"CLASSIC", -1, (target_ / L"Setup.ini").c_str()), 1);
     EXPECT_TRUE(registry_.KeyExists(UninstallKeyPath(config_)));
+}
+
+// A new 64-bit installation with one optional item, message by message: a started/finished pair
+// per program and package in the plan's order, the job's own bare start of the registration stage,
+// its final finish after the registration, then success. Along the way the shared folder gets its
+// copy of the thumbnail component, registered by the system's regsvr32, and install.log opens with
+// the folder the job created.
+TEST_F(InstallJobTest, NewInstallationMessageByMessage)
+{
+    config_.setupIs64Bit = 1;
+    config_.subPackages = {{L"Tools", L"", L"ExpressTools.exe", 1, 1}};
+    const auto messages = RunJob();
+
+    constexpr UINT S = WM_STEP_STARTED, F = WM_STEP_FINISHED;
+    const std::vector<UINT> expected{WM_INSTALL_STARTED,
+                                     S, F, S, F,        // vc_redist.x64.exe, vcredist_x64_10.exe
+                                     S, F,              // msxml6_x64.msi
+                                     S, F, S, F,        // quenx_global.exe, quenx_local.exe
+                                     S, F,              // the optional item ExpressTools.exe
+                                     S, F,              // quenx_help.exe
+                                     S, F,              // mivoinst_x64.exe
+                                     S,                 // the registration stage begins
+                                     F,                 // ... and ends
+                                     WM_INSTALL_SUCCEEDED};
+    EXPECT_EQ(messages, expected) << BoxTexts();
+    EXPECT_EQ(static_cast<int>(Count(messages, F)), CountInstallSteps(config_)) << "what the progress bar counts";
+    EXPECT_EQ(ChildNames(), (Names{L"vc_redist.x64.exe", L"vcredist_x64_10.exe", L"quenx_global.exe",
+                                   L"quenx_local.exe", L"ExpressTools.exe", L"quenx_help.exe", L"mivoinst_x64.exe",
+                                   L"dwgthumb.dll", L"quenx.exe"}));
+
+    const auto common = GetCommonFilesFolder();
+    ASSERT_TRUE(common);
+    const std::wstring shared = *common + L"\\" + config_.companyName;
+    EXPECT_TRUE(FileExists(shared + L"\\dwgthumb.dll"));
+    EXPECT_EQ(CommandLineOf(L"dwgthumb.dll"), L"regsvr32 \"" + shared + L"\\dwgthumb.dll\" -s");
+    EXPECT_TRUE(test::ReadBytes(target_ / L"install.log").starts_with(test::FolderLines(shared)))
+        << test::ReadBytes(target_ / L"install.log").substr(0, 300);
 }
 
 TEST_F(InstallJobTest, ThirtyTwoBitProductOnSixtyFourBitWindowsPassesOverMsxml)

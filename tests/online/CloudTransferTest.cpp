@@ -34,10 +34,12 @@ struct PostResult {
     std::chrono::milliseconds took{0};
 };
 
-PostResult PostTo(const std::wstring& url, const std::wstring& body = L"a=1", int connectTimeout = 15000)
+PostResult PostTo(const std::wstring& url, const std::wstring& body = L"a=1", int connectTimeout = 15000,
+                  int exchangeTimeout = 30000)
 {
     CCloudTransfer transfer;
     transfer.connectTimeout = connectTimeout;
+    transfer.exchangeTimeout = exchangeTimeout;
     PostResult result;
     result.reply = L"untouched";
     const auto start = std::chrono::steady_clock::now();
@@ -220,6 +222,35 @@ TEST(CloudTransfer, SlowAnswerIsNotCutByTheConnectTimeout)
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.reply, L"late");
     EXPECT_GE(result.took, 1100ms);
+}
+
+// A server that stalls or trickles its reply holds the exchange no longer than its one deadline,
+// whichever part of the reply it holds back.
+TEST(CloudTransfer, WholeExchangeEndsAtItsDeadline)
+{
+    const std::string headers = "HTTP/1.1 200 OK\r\nContent-Length: 400\r\nConnection: close\r\n\r\n";
+    const struct Case {
+        const char* why;
+        ServerAnswer answer;
+    } cases[] = {
+        {"a byte every 100 ms", HttpAnswer(200, std::vector<std::string>(400, "x"), 100ms)},
+        {"no status line for 20 s", ServerAnswer{{{20s, headers + std::string(400, 'x')}}}},
+        {"headers, then nothing for 20 s", ServerAnswer{{{0ms, headers + "{\"code\""}, {20s, std::string(392, 'x')}}}},
+    };
+    for (const auto& c : cases) {
+        CLoopbackServer server(Always(c.answer));
+        const auto result = PostTo(server.BaseUrl() + L"/x", L"a=1", 15000, 1500);
+        EXPECT_FALSE(result.ok) << c.why;
+        EXPECT_EQ(result.lastStatus, ERROR_INTERNET_TIMEOUT) << c.why;
+        EXPECT_EQ(result.reply, L"untouched") << c.why;
+        EXPECT_GE(result.took, 1400ms) << c.why;
+        EXPECT_LT(result.took, 3s) << c.why;
+    }
+    // A reply that is complete before the deadline is taken whole, however it arrives.
+    CLoopbackServer server(Always(HttpAnswer(200, std::vector<std::string>(10, "ab"), 50ms)));
+    const auto result = PostTo(server.BaseUrl() + L"/x", L"a=1", 15000, 1500);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.reply, L"abababababababababab");
 }
 
 TEST(CloudTransfer, AddressesThatAreNotHttpFailWithoutSending)

@@ -8,6 +8,7 @@
 #include "ops/RemovalWindow.h"
 #include "tests/support/StandIns.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowCapture.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -55,6 +56,25 @@ HWND WaitForRemovalWindow(std::chrono::milliseconds timeout)
         std::this_thread::sleep_for(20ms);
     }
     return nullptr;
+}
+
+// An icon's picture: drawn at the standard icon size on white.
+std::vector<DWORD> IconPixels(HICON icon)
+{
+    const int size = ::GetSystemMetrics(SM_CXICON);
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size, size);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    const RECT all{0, 0, size, size};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    if (icon) ::DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    const test::Image image = test::CaptureDC(dc, 0, 0, size, size);
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    return image.pixels;
 }
 
 // What the tests saw of the removal window while the removal ran.
@@ -114,10 +134,14 @@ protected:
     {
         ASSERT_NE(seen_.window, nullptr) << "the removal window never appeared";
         EXPECT_EQ(seen_.priority, THREAD_PRIORITY_IDLE);
+        // The setup's icon, resource 128 of the resource module. A module loaded for its resources
+        // hands out a new icon object per load, so the pictures are compared, not the handles.
         const HICON setupIcon = ::LoadIconW(resources_.Module(), MAKEINTRESOURCEW(128));
-        EXPECT_NE(setupIcon, nullptr);
-        EXPECT_EQ(seen_.icon, setupIcon);
-        EXPECT_EQ(seen_.dragIcon, setupIcon);
+        ASSERT_NE(setupIcon, nullptr);
+        ASSERT_NE(seen_.icon, nullptr);
+        EXPECT_NE(IconPixels(setupIcon), IconPixels(nullptr)) << "the icon draws something";
+        EXPECT_EQ(IconPixels(seen_.icon), IconPixels(setupIcon));
+        EXPECT_EQ(seen_.dragIcon, seen_.icon);
         EXPECT_FALSE(::IsWindow(seen_.window));
         EXPECT_EQ(::WaitForSingleObject(seen_.thread.Get(), 0), WAIT_OBJECT_0) << "the window's thread still runs";
         EXPECT_EQ(FindRemovalWindow(), nullptr);

@@ -233,35 +233,83 @@ std::wstring Quoted(const std::wstring& path)
     return L"\"" + path + L"\"";
 }
 
-ProgramRun RunProgram(const std::wstring& commandLine, std::deque<int> answers, std::chrono::milliseconds timeout,
-                      const std::wstring& workingFolder)
-{
-    return RunProgramAnswering(
-        commandLine,
-        [&answers](const SeenBox& box) {
-            int answer = box.buttons.empty() ? IDOK : box.buttons.front();
-            if (!answers.empty()) {
-                answer = answers.front();
-                answers.pop_front();
-            }
-            return answer;
-        },
-        timeout, workingFolder);
-}
-
 namespace {
 
-PROCESS_INFORMATION Start(const std::wstring& commandLine, const std::wstring& workingFolder)
+// Starts `commandLine` as written; with `token`, as the user of that primary token.
+PROCESS_INFORMATION Start(const std::wstring& commandLine, const std::wstring& workingFolder, HANDLE token = nullptr)
 {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     std::wstring line = commandLine;
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info))
-        throw std::runtime_error("cannot start the program under test");
+    const wchar_t* folder = workingFolder.empty() ? nullptr : workingFolder.c_str();
+    const BOOL started =
+        token ? ::CreateProcessAsUserW(token, nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder,
+                                       &startup, &info)
+              : ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &info);
+    if (!started) throw std::runtime_error("cannot start the program under test");
     ::CloseHandle(info.hThread);
     return info;
+}
+
+// The limited token linked to this process's elevated token, as a primary token.
+UniqueHandle LimitedToken()
+{
+    UniqueHandle own;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, own.Put()))
+        throw std::runtime_error("cannot open the process token");
+    TOKEN_LINKED_TOKEN linked{};
+    DWORD size = 0;
+    if (!::GetTokenInformation(own.Get(), TokenLinkedToken, &linked, sizeof linked, &size))
+        throw std::runtime_error("the process token has no linked token");
+    UniqueHandle limited(linked.LinkedToken);
+    UniqueHandle primary;
+    if (!::DuplicateTokenEx(limited.Get(), TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation, TokenPrimary,
+                            primary.Put()))
+        throw std::runtime_error("cannot make a primary token");
+    return primary;
+}
+
+// Answers the message boxes of the started process until it ends (or the time-out kills it).
+ProgramRun AnswerBoxesUntilEnd(const PROCESS_INFORMATION& info, const BoxDecider& decide,
+                               std::chrono::milliseconds timeout, std::chrono::milliseconds pollInterval)
+{
+    ProgramRun run;
+    UniqueHandle process(info.hProcess);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    HWND lastAnswered = nullptr;
+    while (::WaitForSingleObject(process.Get(), static_cast<DWORD>(pollInterval.count())) == WAIT_TIMEOUT) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::TerminateProcess(process.Get(), 0xDEAD);
+            ::WaitForSingleObject(process.Get(), 5000);
+            run.timedOut = true;
+            break;
+        }
+        const HWND found = FindMessageBoxOf(info.dwProcessId);
+        if (!found || found == lastAnswered) continue;
+        SeenBox box = ReadBox(found);
+        const int answer = decide(box);
+        run.boxes.push_back(std::move(box));
+        lastAnswered = found;
+        PressBoxButton(found, answer);
+    }
+    DWORD code = 0;
+    ::GetExitCodeProcess(process.Get(), &code);
+    run.exitCode = code;
+    return run;
+}
+
+// Each box gets the next of `answers`; when they run out, its first button (IDOK when it has none).
+BoxDecider AnswerInTurn(std::deque<int> answers)
+{
+    return [answers = std::move(answers)](const SeenBox& box) mutable {
+        int answer = box.buttons.empty() ? IDOK : box.buttons.front();
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+        return answer;
+    };
 }
 
 } // namespace
@@ -286,31 +334,21 @@ ProgramRun RunProgramAnswering(const std::wstring& commandLine, const BoxDecider
                                std::chrono::milliseconds timeout, const std::wstring& workingFolder,
                                std::chrono::milliseconds pollInterval)
 {
-    ProgramRun run;
-    const PROCESS_INFORMATION info = Start(commandLine, workingFolder);
-    UniqueHandle process(info.hProcess);
+    return AnswerBoxesUntilEnd(Start(commandLine, workingFolder), decide, timeout, pollInterval);
+}
 
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    HWND lastAnswered = nullptr;
-    while (::WaitForSingleObject(process.Get(), static_cast<DWORD>(pollInterval.count())) == WAIT_TIMEOUT) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::TerminateProcess(process.Get(), 0xDEAD);
-            ::WaitForSingleObject(process.Get(), 5000);
-            run.timedOut = true;
-            break;
-        }
-        const HWND found = FindMessageBoxOf(info.dwProcessId);
-        if (!found || found == lastAnswered) continue;
-        SeenBox box = ReadBox(found);
-        const int answer = decide(box);
-        run.boxes.push_back(std::move(box));
-        lastAnswered = found;
-        PressBoxButton(found, answer);
-    }
-    DWORD code = 0;
-    ::GetExitCodeProcess(process.Get(), &code);
-    run.exitCode = code;
-    return run;
+ProgramRun RunProgram(const std::wstring& commandLine, std::deque<int> answers, std::chrono::milliseconds timeout,
+                      const std::wstring& workingFolder)
+{
+    return RunProgramAnswering(commandLine, AnswerInTurn(std::move(answers)), timeout, workingFolder);
+}
+
+ProgramRun RunProgramNotElevated(const std::wstring& commandLine, std::deque<int> answers,
+                                 std::chrono::milliseconds timeout)
+{
+    const UniqueHandle token = LimitedToken();
+    return AnswerBoxesUntilEnd(Start(commandLine, L"", token.Get()), AnswerInTurn(std::move(answers)), timeout,
+                               std::chrono::milliseconds(50));
 }
 
 bool WaitForProcessesNamed(const std::wstring& exeName, std::chrono::milliseconds timeout)

@@ -106,6 +106,12 @@ ProgramRun RunProgramAnswering(const std::wstring& commandLine, const BoxDecider
                                const std::wstring& workingFolder = L"",
                                std::chrono::milliseconds pollInterval = std::chrono::milliseconds(50));
 
+// RunProgram as a user without elevation: the program gets the limited token linked to this
+// process's elevated one, as an administrator's program does when it is started without "Run as
+// administrator".
+ProgramRun RunProgramNotElevated(const std::wstring& commandLine, std::deque<int> answers = {},
+                                 std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
 // A program started and left running; killed when the object goes, unless it ended before.
 struct StartedProgram {
     UniqueHandle process;

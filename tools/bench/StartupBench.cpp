@@ -50,7 +50,7 @@ int wmain(int argc, wchar_t** argv)
     std::wprintf(L"empty program, no box:      %8.1f ms\n", e);
     std::wprintf(L"empty program, one box:     %8.1f ms\n", b);
     std::wprintf(L"Setup.exe, refusal (1 box): %8.1f ms\n", s);
-    std::wprintf(L"ratio Setup / empty with box: %.2f (target <= 1.5)\n", s / b);
+    std::wprintf(L"ratio Setup / empty with box: %.2f (target <= 1.1)\n", s / b);
     std::wprintf(L"ratio Setup / empty no box:   %.2f\n", s / e);
     return 0;
 }
