@@ -77,7 +77,7 @@ void ShowRequirementsPage(HWND page, const CLabelEx& link)
     CHtmlDlg dialog;
     dialog.resourceName = kRequirementsPage;
     dialog.title = link.GetWindowText();
-    dialog.modulePath = ModuleFilePath(MessageTable::Instance().Module());
+    dialog.modulePath = MessageTable::Instance().ModulePath();
     // The page's client rectangle: the dialog opens at the page's size, then is centred.
     ::GetClientRect(page, &dialog.initialRect);
     // Owned by the page, which waits (disabled) until it closes and which it stays in front of.

@@ -150,6 +150,34 @@ TEST_F(WelcomePage, BoxesWithoutAPageStayInFront)
     EXPECT_TRUE(boxes->Calls()[0].style & MB_TOPMOST);
 }
 
+// The requirements link opens the requirements page over the page, titled with the link's text; with
+// no HTML engine here it closes itself and the page goes on.
+TEST_F(WelcomePage, RequirementsLinkOpensItsPageOverThePage)
+{
+    W page;
+    Open(page);
+    const std::wstring title = TextOf(page.GetDlgItem(kIdRequirementsLink));
+    ASSERT_FALSE(title.empty());
+    HWND seen = nullptr, owner = nullptr;
+    bool pageDisabled = false;
+    std::thread watcher([&] {
+        for (int i = 0; i < 200 && !seen; ++i, ::Sleep(10)) {
+            if (HWND dialog = ::FindWindowW(L"#32770", title.c_str()); dialog && ::IsWindowVisible(dialog)) {
+                seen = dialog;
+                owner = ::GetWindow(dialog, GW_OWNER);
+                pageDisabled = !::IsWindowEnabled(page.Hwnd());
+            }
+        }
+    });
+    Click(page, kIdRequirementsLink);  // returns when the dialog has closed
+    watcher.join();
+    EXPECT_NE(seen, nullptr);
+    EXPECT_EQ(owner, page.Hwnd());
+    EXPECT_TRUE(pageDisabled) << "the page waits while the requirements are shown";
+    EXPECT_TRUE(IsOpen(page));
+    EXPECT_TRUE(::IsWindowEnabled(page.Hwnd()));
+}
+
 TEST_F(WelcomePage, EnterLeavesNothing)
 {
     W page;
