@@ -13,9 +13,10 @@ check() {  # file, expected magic (PE32 / PE32+), objdump
   grep -qF "($magic)" <<<"$(grep '^Magic' <<<"$header")" || { echo "FAIL $file: not $magic"; fail=1; }
   grep -q 'Subsystem.*(Windows GUI)' <<<"$header" || { echo "FAIL $file: not a GUI program"; fail=1; }
   if grep -qiE 'DLL Name: (libstdc|libgcc|libwinpthread)' <<<"$header"; then echo "FAIL $file: needs a runtime DLL"; fail=1; fi
-  # Loaded at start: only what a refusal or a quiet run needs. The others are delay-loaded.
+  # Loaded at start: only what a refusal or a quiet run needs (gdi32 comes with user32 anyway). The
+  # others are delay-loaded.
   local extra
-  extra=$(grep -oE 'DLL Name: \S+' <<<"$header" | awk '{print tolower($3)}' | grep -vxE 'kernel32.dll|user32.dll|advapi32.dll|msvcrt.dll' || true)
+  extra=$(grep -oE 'DLL Name: \S+' <<<"$header" | awk '{print tolower($3)}' | grep -vxE 'kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|msvcrt.dll' || true)
   [ -z "$extra" ] || { echo "FAIL $file: loads at start: $(tr '\n' ' ' <<<"$extra")(delay-load them, cmake/DelayImports.cmake)"; fail=1; }
   python3 "$root/tools/check-manifest.py" "$file" || fail=1
   [ $fail -eq 0 ] && echo "ok   $file: $magic GUI program, static runtime"
