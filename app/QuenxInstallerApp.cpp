@@ -64,11 +64,10 @@ bool CQuenxInstallerApp::InitInstance()
 
 void CQuenxInstallerApp::PrepareInteractiveRoads()
 {
-    // 1. Rich edit for the licence text, the common controls, OLE for the browser host. A quiet run
-    // and a run refused at start-up never need them, so only the interactive roads pay for them.
-    LoadSystemLibrary(L"riched20.dll");
+    // 1. The common controls of the pages. A quiet run and a run refused at start-up never need them,
+    // so only the interactive roads pay for them. Rich edit comes with the licence page and OLE with
+    // the first browser dialog (the browser host sets it up), each when it is first shown.
     RegisterCommonControls();
-    if (!oleInitialized_) oleInitialized_ = SUCCEEDED(::OleInitialize(nullptr));
 }
 
 int CQuenxInstallerApp::RunStartup()
@@ -200,7 +199,6 @@ int CQuenxInstallerApp::ExitInstance()
 {
     FreeMsiLibrary();
     if (savedResourceHandle_) SetResourceHandle(savedResourceHandle_);
-    if (oleInitialized_) ::OleUninitialize();
     return CWinApp::ExitInstance();
 }
 

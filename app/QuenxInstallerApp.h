@@ -36,7 +36,6 @@ private:
 
     HINSTANCE savedResourceHandle_ = nullptr;
     UniqueHandle mutex_;
-    bool oleInitialized_ = false;
     // The exit code of the road under way, for a run that an exception ends.
     int failureCode_ = kExitInstallFailed;
 };

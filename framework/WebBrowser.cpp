@@ -3,6 +3,7 @@
 #include "framework/Paths.h"
 
 #include <exdisp.h>
+#include <ole2.h>
 #include <exdispid.h>
 #include <ocidl.h>
 
@@ -50,8 +51,10 @@ long NumberOf(const VARIANT* value)
 
 bool InitBrowserHost()
 {
-    // Once: a second registration of the host's class reports failure.
+    // Once: a second registration of the host's class reports failure. The browser control needs OLE
+    // on the user-interface thread, which keeps it for the rest of the run.
     static const bool ready = [] {
+        if (FAILED(::OleInitialize(nullptr))) return false;
         auto init = AtlFunction<AtlAxWinInitFn>("AtlAxWinInit");
         return init && init();
     }();

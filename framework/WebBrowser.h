@@ -44,7 +44,8 @@ private:
 // The class of the browser control.
 inline constexpr wchar_t kWebBrowserClsid[] = L"{8856F961-340A-11D0-A96B-00C04FD705A2}";
 
-// Registers the control host's window class (once per process); false when the host is not there.
+// Sets up OLE on the calling (user-interface) thread and registers the control host's window class,
+// once per process; false when the host is not there.
 bool InitBrowserHost();
 
 // One browser control in a host window, with the events the setup listens to.
