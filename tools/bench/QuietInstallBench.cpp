@@ -85,9 +85,14 @@ int wmain(int argc, wchar_t** argv)
         runnerTimes.push_back(replay);
     }
     const double s = Median(setupTimes), r = Median(runnerTimes);
+    // Each run of the setup is followed at once by the runner's, so the ratio within a pair is
+    // little moved by the load of the machine changing between pairs.
+    std::vector<double> pairRatios;
+    for (size_t i = 0; i < setupTimes.size(); ++i) pairRatios.push_back(setupTimes[i] / runnerTimes[i]);
     std::wprintf(L"runs: %d, children per run: %zu programs + 1 package (median wall-clock)\n", runs, children);
     std::wprintf(L"minimal runner, same children:   %8.1f ms\n", r);
     std::wprintf(L"Setup.exe quiet=1:               %8.1f ms\n", s);
     std::wprintf(L"setup overhead: %.1f%% (target < 10%%)\n", (s / r - 1.0) * 100.0);
+    std::wprintf(L"setup overhead, median of the pairs: %.1f%%\n", (Median(pairRatios) - 1.0) * 100.0);
     return 0;
 }

@@ -46,11 +46,16 @@ int wmain(int argc, wchar_t** argv)
         setupTimes.push_back(TimeRun(setup));
     }
     const double e = Median(emptyTimes), b = Median(boxTimes), s = Median(setupTimes);
+    // The three starts of a round follow each other at once: their ratio is little moved by the load
+    // of the machine changing between rounds.
+    std::vector<double> roundRatios;
+    for (size_t i = 0; i < setupTimes.size(); ++i) roundRatios.push_back(setupTimes[i] / boxTimes[i]);
     std::wprintf(L"runs: %d (median wall-clock per start, box answered at once)\n", runs);
     std::wprintf(L"empty program, no box:      %8.1f ms\n", e);
     std::wprintf(L"empty program, one box:     %8.1f ms\n", b);
     std::wprintf(L"Setup.exe, refusal (1 box): %8.1f ms\n", s);
     std::wprintf(L"ratio Setup / empty with box: %.2f (target <= 1.1)\n", s / b);
+    std::wprintf(L"ratio Setup / empty with box, median of the rounds: %.2f\n", Median(roundRatios));
     std::wprintf(L"ratio Setup / empty no box:   %.2f\n", s / e);
     return 0;
 }
