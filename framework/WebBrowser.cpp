@@ -112,7 +112,9 @@ protected:
             if (owner_->onDocumentComplete) owner_->onDocumentComplete(TextOf(&args[0]));
         } else if (id == DISPID_NAVIGATEERROR && count >= 5) {
             // NavigateError(pDisp, URL, TargetFrameName, StatusCode, Cancel)
-            if (owner_->onNavigateError) owner_->onNavigateError(TextOf(&args[3]), NumberOf(&args[1]));
+            IDispatch* frame = args[4].vt == VT_DISPATCH ? args[4].pdispVal : nullptr;
+            if (owner_->onNavigateError)
+                owner_->onNavigateError(TextOf(&args[3]), NumberOf(&args[1]), owner_->IsTopLevel(frame));
         }
     }
 
@@ -194,6 +196,21 @@ void CWebBrowser::Detach() noexcept
     host_ = nullptr;
 }
 
+bool CWebBrowser::IsTopLevel(IDispatch* frame) const
+{
+    // COM identity: the same object answers IUnknown with the same pointer. No frame given counts as
+    // the page's own navigation.
+    if (!frame || !browser_) return true;
+    IUnknown* fromFrame = nullptr;
+    IUnknown* fromBrowser = nullptr;
+    frame->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&fromFrame));
+    browser_->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&fromBrowser));
+    const bool same = fromFrame && fromFrame == fromBrowser;
+    if (fromFrame) fromFrame->Release();
+    if (fromBrowser) fromBrowser->Release();
+    return same;
+}
+
 bool CWebBrowser::Navigate(const std::wstring& url, const std::wstring& headers)
 {
     if (!browser_) return false;
@@ -215,7 +232,10 @@ bool CWebBrowser::Navigate(const std::wstring& url, const std::wstring& headers)
 void CBrowserDialog::OpenPage(const std::wstring& url, const std::wstring& headers)
 {
     browser.onDocumentComplete = [this](const std::wstring& address) { OnDocumentComplete(address); };
-    browser.onNavigateError = [this](const std::wstring&, long) { OnNavigateError(); };
+    // A frame inside a page that fails says nothing about the engine; the page's own navigation does.
+    browser.onNavigateError = [this](const std::wstring&, long, bool topLevel) {
+        if (topLevel) OnNavigateError();
+    };
     if (!browser.Navigate(url, headers)) OnNavigateError();
 }
 

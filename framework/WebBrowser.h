@@ -71,12 +71,15 @@ public:
 
     // A document (of the page or of any frame) has completed loading at the address.
     std::function<void(const std::wstring& address)> onDocumentComplete;
-    // A navigation failed with `status` (an HRESULT or HTTP status).
-    std::function<void(const std::wstring& address, long status)> onNavigateError;
+    // A navigation failed with `status` (an HRESULT or HTTP status); `topLevel` when it was the page's
+    // own navigation, not one of a frame inside it.
+    std::function<void(const std::wstring& address, long status, bool topLevel)> onNavigateError;
 
 private:
     class CEventSink;
     bool Connect();
+    // True when `frame` (an event's pDisp) is the browser itself rather than a frame of the page.
+    bool IsTopLevel(IDispatch* frame) const;
 
     HWND host_ = nullptr;
     IWebBrowser2* browser_ = nullptr;
