@@ -63,6 +63,21 @@ std::wstring SetupIniPath()
     return ProgramFolder() + L"\\Setup.ini";
 }
 
+std::wstring InstalledSetupIni(const std::wstring& targetDir)
+{
+    return targetDir + L"\\Setup.ini";
+}
+
+std::wstring ComponentSection(size_t index)
+{
+    return L"sub" + std::to_wstring(index + 1);
+}
+
+void WriteWorkspaceChoice(const std::wstring& ini, int classicWorkspace)
+{
+    ::WritePrivateProfileStringW(L"SETUP", L"CLASSIC", classicWorkspace != 0 ? L"1" : L"0", ini.c_str());
+}
+
 std::wstring LcidForLanguage(const std::wstring& language)
 {
     struct Entry {

@@ -74,6 +74,14 @@ bool LoadSetupConfig();
 // The path LoadSetupConfig() reads.
 std::wstring SetupIniPath();
 
+// The copy of Setup.ini an installation keeps in its folder: the job writes the choices back into it,
+// the maintenance pages read them from it.
+std::wstring InstalledSetupIni(const std::wstring& targetDir);
+// The section of component `index` (counting from 0): "sub1", "sub2", ...
+std::wstring ComponentSection(size_t index);
+// [SETUP] CLASSIC of such a copy: "1" for the classic workspace, else "0".
+void WriteWorkspaceChoice(const std::wstring& ini, int classicWorkspace);
+
 // The locale identifier for a [RES] LANGUAGE value.
 std::wstring LcidForLanguage(const std::wstring& language);
 

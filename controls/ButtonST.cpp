@@ -74,8 +74,7 @@ void CButtonST::PaintParentBackground(HDC dc, const RECT& rect)
     const int height = rect.bottom - rect.top;
     if (!backgroundDC_) {
         HWND parent = GetParent();
-        RECT covered = WindowRect();
-        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&covered), 2);
+        const RECT covered = RectInParent();
         backgroundDC_ = ::CreateCompatibleDC(dc);
         backgroundBitmap_.Reset(::CreateCompatibleBitmap(dc, width, height));
         if (!backgroundDC_ || !backgroundBitmap_) {

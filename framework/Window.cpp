@@ -59,6 +59,13 @@ RECT CWindow::ClientRect() const noexcept
     return rect;
 }
 
+RECT CWindow::RectInParent() const noexcept
+{
+    RECT rect = WindowRect();
+    ::MapWindowPoints(nullptr, ::GetParent(hwnd_), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
 RECT CWindow::WindowRect() const noexcept
 {
     RECT rect{};

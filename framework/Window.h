@@ -45,6 +45,8 @@ public:
     HWND GetParent() const noexcept { return ::GetParent(hwnd_); }
     RECT ClientRect() const noexcept;
     RECT WindowRect() const noexcept;
+    // The window's rectangle in its parent's client coordinates (a child control's place on its page).
+    RECT RectInParent() const noexcept;
     SIZE ClientSize() const noexcept;
 
     std::wstring GetWindowText() const;

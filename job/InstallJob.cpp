@@ -30,15 +30,13 @@ void CopySetupFiles(const SetupConfig& config, const std::wstring& sourceDir)
 // The component choices (and, outside new installations, the workspace) into the copied Setup.ini.
 void WriteBackChoices(const SetupConfig& config)
 {
-    const std::wstring ini = config.targetDir + L"\\Setup.ini";
+    const std::wstring ini = InstalledSetupIni(config.targetDir);
     if (!FileExists(ini)) return;
     for (size_t i = 0; i < config.subPackages.size(); ++i) {
-        const std::wstring section = L"sub" + std::to_wstring(i + 1);
         const std::wstring check = std::to_wstring(config.subPackages[i].check);
-        ::WritePrivateProfileStringW(section.c_str(), L"check", check.c_str(), ini.c_str());
+        ::WritePrivateProfileStringW(ComponentSection(i).c_str(), L"check", check.c_str(), ini.c_str());
     }
-    if (config.mode != SetupMode::Install)
-        ::WritePrivateProfileStringW(L"SETUP", L"CLASSIC", config.classicWorkspace != 0 ? L"1" : L"0", ini.c_str());
+    if (config.mode != SetupMode::Install) WriteWorkspaceChoice(ini, config.classicWorkspace);
 }
 
 // The maker's shared folder under the common program files, the thumbnail component copied there and

@@ -4,24 +4,12 @@
 #include "framework/MessageBox.h"
 #include "framework/Paths.h"
 
-#include <cwchar>
-
 namespace quenx {
 namespace {
 
 RECT Shifted(RECT rect, int dy)
 {
     ::OffsetRect(&rect, 0, dy);
-    return rect;
-}
-
-// A control's rectangle in its parent's client coordinates.
-RECT RectInParent(HWND control)
-{
-    RECT rect{};
-    if (!control) return rect;
-    ::GetWindowRect(control, &rect);
-    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
     return rect;
 }
 
@@ -43,11 +31,9 @@ ComponentRowLayout ComponentRowAt(const RECT& firstCheck, const RECT& firstDescr
 
 bool IsComponentInstalled(const std::wstring& targetDir, int index)
 {
-    const std::wstring ini = targetDir + L"\\Setup.ini";
-    if (!FileExists(ini)) return false;
-    wchar_t section[32];
-    std::swprintf(section, 32, L"sub%01d", index + 1);
-    return ::GetPrivateProfileIntW(section, L"check", 0, ini.c_str()) == 1;
+    const std::wstring ini = InstalledSetupIni(targetDir);
+    if (index < 0 || !FileExists(ini)) return false;
+    return ::GetPrivateProfileIntW(ComponentSection(static_cast<size_t>(index)).c_str(), L"check", 0, ini.c_str()) == 1;
 }
 
 bool ToggleComponent(SetupConfig& config, int index)
@@ -112,9 +98,7 @@ BOOL CQuenxFeatureDlg::OnInitDialog()
     SetButtonPictures(cancelButton, kCancelPictures);
     StyleLink(requirementsLink, kWhite, false);
     StyleLabel(agreeText, kWhite);
-    StyleLink(licenceLink, kWhite, true);
-    licenceLink.underline = 1;
-    licenceLink.underlineColor = kLinkUnderline;
+    StyleLicenceLink(licenceLink);
 
     SetCheckIcon(agreeBox, config.licenceAgreed);
     SizeAgreementBox(agreeBox);
@@ -139,9 +123,9 @@ BOOL CQuenxFeatureDlg::OnInitDialog()
 void CQuenxFeatureDlg::CreateComponentRows()
 {
     const SetupConfig& config = TheSetupConfig();
-    const RECT firstCheck = RectInParent(GetDlgItem(kIdFirstCheckCell));
-    const RECT firstDescription = RectInParent(GetDlgItem(kIdFirstDescriptionCell));
-    const RECT secondCheck = RectInParent(GetDlgItem(kIdSecondCheckCell));
+    const RECT firstCheck = CWindow(GetDlgItem(kIdFirstCheckCell)).RectInParent();
+    const RECT firstDescription = CWindow(GetDlgItem(kIdFirstDescriptionCell)).RectInParent();
+    const RECT secondCheck = CWindow(GetDlgItem(kIdSecondCheckCell)).RectInParent();
     const HFONT font = GetFont();
     for (size_t i = 0; i < config.subPackages.size(); ++i) {
         const SubPackage& package = config.subPackages[i];
@@ -180,13 +164,6 @@ void CQuenxFeatureDlg::OnFolderLabel()
 {
     UpdateData(true);
     folder.OnLabelClicked(false);
-}
-
-void CQuenxFeatureDlg::OnAgree()
-{
-    SetupConfig& config = TheSetupConfig();
-    config.licenceAgreed = !config.licenceAgreed;
-    SetCheckIcon(agreeBox, config.licenceAgreed);
 }
 
 void CQuenxFeatureDlg::LeaveFor(PageResult result)

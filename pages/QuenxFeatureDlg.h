@@ -81,7 +81,7 @@ private:
     void OnNext();
     void OnBrowse() { BrowseForTargetFolder(folder); }
     void OnFolderLabel();
-    void OnAgree();
+    void OnAgree() { ToggleAgreement(agreeBox); }
     void OnRequirements() { ShowRequirementsPage(Hwnd(), requirementsLink); }
     void OnComponent(int index);
     void LeaveFor(PageResult result);

@@ -10,10 +10,8 @@ void ApplyWorkspaceChoice(SetupConfig& config, const std::wstring& sourceDir)
 {
     const std::wstring writer = sourceDir + L"\\files\\" + RegistryWriterName(config);
     if (!RunWithProductProperties(config, writer, nullptr)) return;
-    const std::wstring installedIni = config.targetDir + L"\\Setup.ini";
-    if (!FileExists(installedIni)) return;
-    ::WritePrivateProfileStringW(L"SETUP", L"CLASSIC", config.classicWorkspace != 0 ? L"1" : L"0",
-                                 installedIni.c_str());
+    const std::wstring installedIni = InstalledSetupIni(config.targetDir);
+    if (FileExists(installedIni)) WriteWorkspaceChoice(installedIni, config.classicWorkspace);
 }
 
 CQuenxFinishDlg::CQuenxFinishDlg() : CQuenxPage(kTemplate), sourceDir(ProgramFolder()) {}

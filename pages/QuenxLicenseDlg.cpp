@@ -74,8 +74,9 @@ bool LoadLicenceText(HWND richEdit, const std::wstring& path)
 
 CQuenxLicenseDlg::CQuenxLicenseDlg() : CQuenxPage(kTemplate), licencePath(LicenceFilePath()), folder_(*this)
 {
-    // The licence text lives in a rich edit control of the template.
-    LoadSystemLibrary(L"riched20.dll");
+    // The licence text lives in a rich edit control of the template: its library, once per run.
+    static const HMODULE richEdit = LoadSystemLibrary(L"riched20.dll");
+    static_cast<void>(richEdit);
 }
 
 void CQuenxLicenseDlg::DoDataExchange(CDataExchange& dx)

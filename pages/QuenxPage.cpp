@@ -39,6 +39,13 @@ void StyleLink(CLabelEx& label, COLORREF colour, bool hand)
     label.SetHoverCursor(hand ? ::LoadCursorW(nullptr, IDC_HAND) : nullptr);
 }
 
+void StyleLicenceLink(CLabelEx& link)
+{
+    StyleLink(link, kWhite, true);
+    link.underline = 1;
+    link.underlineColor = kLinkUnderline;
+}
+
 void SetCheckIcon(CButtonST& box, bool checked)
 {
     box.SetStateIcon(checked ? kIconChecked : kIconUnchecked);
@@ -48,11 +55,16 @@ void SizeAgreementBox(CButtonST& box)
 {
     if (!box.Hwnd()) return;
     const int side = ScaleByDpi(kAgreementBoxSide);
-    RECT rect = box.WindowRect();
-    ::MapWindowPoints(nullptr, box.GetParent(), reinterpret_cast<POINT*>(&rect), 2);
+    const RECT rect = box.RectInParent();
     const int centreX = (rect.left + rect.right) / 2;
     const int centreY = (rect.top + rect.bottom) / 2;
     ::MoveWindow(box.Hwnd(), centreX - side / 2, centreY - side / 2, side, side, TRUE);
+}
+
+void ToggleAgreement(CButtonST& box, SetupConfig& config)
+{
+    config.licenceAgreed = !config.licenceAgreed;
+    SetCheckIcon(box, config.licenceAgreed);
 }
 
 void SetOptionIcon(CButtonST& option, bool selected)
@@ -89,8 +101,7 @@ void SetTransparentText(CWindow& control, const std::wstring& text)
     control.SetWindowText(text);
     HWND parent = control.GetParent();
     if (!parent) return;
-    RECT rect = control.WindowRect();
-    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    const RECT rect = control.RectInParent();
     ::InvalidateRect(parent, &rect, TRUE);
 }
 

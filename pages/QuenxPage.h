@@ -75,11 +75,15 @@ void SetButtonPictures(CSoftBitmapButton& button, const ButtonPictures& pictures
 // Label colour; with `hand` the system hand cursor over it, else the label's own fallback cursor.
 void StyleLabel(CLabelEx& label, COLORREF colour);
 void StyleLink(CLabelEx& label, COLORREF colour, bool hand);
+// The link to the licence page: white, the hand cursor, underlined in grey.
+void StyleLicenceLink(CLabelEx& link);
 // A check box's icon: checked or not.
 void SetCheckIcon(CButtonST& box, bool checked);
 // The agreement box: a square of 16 pixels (scaled when the DPI scale counts) centred where the
 // template put it.
 void SizeAgreementBox(CButtonST& box);
+// A click on the agreement box: the agreement flips and the box shows it.
+void ToggleAgreement(CButtonST& box, SetupConfig& config = TheSetupConfig());
 // An option button's icon: selected or not.
 void SetOptionIcon(CButtonST& option, bool selected);
 // Option buttons that draw their caption in `colour` in every state.

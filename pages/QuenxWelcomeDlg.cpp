@@ -48,9 +48,7 @@ BOOL CQuenxWelcomeDlg::OnInitDialog()
     StyleLink(requirementsLink, kWhite, true);
     StyleLabel(whiteText, kWhite);
     StyleLabel(agreeText, kWhite);
-    StyleLink(licenceLink, kWhite, true);
-    licenceLink.underline = 1;
-    licenceLink.underlineColor = kLinkUnderline;
+    StyleLicenceLink(licenceLink);
 
     folder.ShowAsLabel(config.targetDir);
 
@@ -65,13 +63,6 @@ void CQuenxWelcomeDlg::OnFirstPaint()
 {
     SetCheckIcon(agreeBox, TheSetupConfig().licenceAgreed);
     agreeBox.UseParentBackground();
-}
-
-void CQuenxWelcomeDlg::OnAgree()
-{
-    SetupConfig& config = TheSetupConfig();
-    config.licenceAgreed = !config.licenceAgreed;
-    SetCheckIcon(agreeBox, config.licenceAgreed);
 }
 
 void CQuenxWelcomeDlg::LeaveFor(PageResult result)

@@ -56,7 +56,7 @@ private:
     void OnNext();
     void OnBrowse() { BrowseForTargetFolder(folder); }
     void OnFolderLabel() { folder.OnLabelClicked(true); }
-    void OnAgree();
+    void OnAgree() { ToggleAgreement(agreeBox); }
     void OnRequirements() { ShowRequirementsPage(Hwnd(), requirementsLink); }
     void LeaveFor(PageResult result);
 };

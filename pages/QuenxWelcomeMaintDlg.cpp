@@ -5,19 +5,15 @@
 #include "framework/MessageBox.h"
 #include "framework/Paths.h"
 
-#include <cwchar>
-
 namespace quenx {
 
 void TakeInstalledChoices(SetupConfig& config)
 {
-    const std::wstring ini = config.targetDir + L"\\Setup.ini";
+    const std::wstring ini = InstalledSetupIni(config.targetDir);
     if (!FileExists(ini)) return;
-    for (size_t i = 0; i < config.subPackages.size(); ++i) {
-        wchar_t section[32];
-        std::swprintf(section, 32, L"sub%01d", static_cast<int>(i + 1));
-        config.subPackages[i].check = static_cast<int>(::GetPrivateProfileIntW(section, L"check", 0, ini.c_str()));
-    }
+    for (size_t i = 0; i < config.subPackages.size(); ++i)
+        config.subPackages[i].check =
+            static_cast<int>(::GetPrivateProfileIntW(ComponentSection(i).c_str(), L"check", 0, ini.c_str()));
     config.classicWorkspace = static_cast<int>(::GetPrivateProfileIntW(L"SETUP", L"CLASSIC", 0, ini.c_str()));
 }
 

@@ -52,11 +52,7 @@ std::wstring PageTest::TextOf(HWND window)
 
 RECT PageTest::RectOf(const CDialog& page, int id)
 {
-    RECT rect{};
-    HWND control = page.GetDlgItem(id);
-    ::GetWindowRect(control, &rect);
-    ::MapWindowPoints(nullptr, page.Hwnd(), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
+    return CWindow(page.GetDlgItem(id)).RectInParent();
 }
 
 std::wstring CommittedFolder()
